@@ -1,0 +1,55 @@
+#include "foundation/test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+PastaTemporaria::PastaTemporaria() {
+    std::string modelo = (std::filesystem::temp_directory_path() / "voz-teste-XXXXXX").string();
+    caminho_ = ::mkdtemp(modelo.data()) ? modelo : std::string();
+}
+
+PastaTemporaria::~PastaTemporaria() {
+    std::error_code ec;
+    std::filesystem::remove_all(caminho_, ec);
+}
+
+HivesTemporarios::HivesTemporarios() {
+    if (const char* v = std::getenv("VOZ_REGISTRY_MACHINE")) {
+        tinhaMaquina_ = true;
+        maquinaAnterior_ = v;
+    }
+    if (const char* v = std::getenv("VOZ_REGISTRY_USER")) {
+        tinhaUsuario_ = true;
+        usuarioAnterior_ = v;
+    }
+    ::setenv("VOZ_REGISTRY_MACHINE", Maquina().c_str(), 1);
+    ::setenv("VOZ_REGISTRY_USER", Usuario().c_str(), 1);
+}
+
+HivesTemporarios::~HivesTemporarios() {
+    if (tinhaMaquina_) {
+        ::setenv("VOZ_REGISTRY_MACHINE", maquinaAnterior_.c_str(), 1);
+    } else {
+        ::unsetenv("VOZ_REGISTRY_MACHINE");
+    }
+    if (tinhaUsuario_) {
+        ::setenv("VOZ_REGISTRY_USER", usuarioAnterior_.c_str(), 1);
+    } else {
+        ::unsetenv("VOZ_REGISTRY_USER");
+    }
+}
+
+std::string LeArquivo(const std::string& caminho) {
+    std::ifstream in(caminho, std::ios::binary);
+    std::ostringstream texto;
+    texto << in.rdbuf();
+    return texto.str();
+}
+
+void GravaArquivo(const std::string& caminho, const std::string& conteudo) {
+    std::filesystem::create_directories(std::filesystem::path(caminho).parent_path());
+    std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
+    out << conteudo;
+}

@@ -1,0 +1,16 @@
+// Conversions between the Windows-1252 bytes of stored texts and the UTF-8 of people and
+// interfaces.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every byte becomes its character; the five bytes Windows-1252 leaves undefined become U+FFFD.
+std::string Cp1252ParaUtf8(std::string_view texto);
+// Characters Windows-1252 cannot hold become '?'; a malformed UTF-8 sequence counts as one such
+// character.
+std::string Utf8ParaCp1252(std::string_view texto);
+
+// UTF-16LE bytes, as stored in expandable registry strings, to and from UTF-8.
+std::string Utf16LeParaUtf8(std::string_view bytes);
+std::string Utf8ParaUtf16Le(std::string_view texto);
