@@ -1,0 +1,64 @@
+// CArquivoDados: a data file of fixed-size records, the only way the stores touch their files.
+//
+// Record n of a file with records of S bytes lies at n * S; record 0 is the zero record written
+// when the file is created, and data records start at 1. Modes: 'L' reads (others may read and
+// write), 'G' writes an existing file, 'C' creates or empties one; a writer ('G', 'C') shares the
+// file with readers only, in this and every other process, and a conflicting open is retried 30
+// times 1 ms apart before it fails with 16110. A missing file opened with create-if-missing is
+// created with its zero record and registered in the folder's TQCTLARQ.DAT; a registered file that
+// has vanished is reported as missing (16055) instead of being recreated empty. Every failure
+// leaves the file's name in the registry's error mark. Operations return 0 or a record-file code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "server/storage/record_file_codes.h"
+
+inline constexpr const char* kArquivoControle = "TQCTLARQ.DAT";
+
+class CArquivoDados {
+  public:
+    CArquivoDados() = default;
+    ~CArquivoDados();
+    CArquivoDados(const CArquivoDados&) = delete;
+    CArquivoDados& operator=(const CArquivoDados&) = delete;
+
+    int Abre(const std::string& caminho, char modo, size_t tamanhoRegistro, bool criaSeFaltar);
+    // Record n into `destino` (S bytes); 16021 when it lies beyond the last whole record.
+    int LeRegistro(uint32_t n, void* destino);
+    // Writes `bytes` at record *n, or appends when *n is 0; *n then holds the record written.
+    int GravaRegistro(const void* origem, uint32_t* n, size_t bytes);
+    // Writes at offset 0 (the zero record of a new file).
+    int GravaInicio(const void* origem, size_t bytes);
+    int Rebobina();
+    // The next `bytes` from the current position; 16021 when fewer remain.
+    int LeProximo(size_t bytes, void* destino);
+    // 0 when the file was open and is now closed, 1 when it was not open.
+    int Fecha();
+
+    bool Aberto() const { return fd_ >= 0; }
+    // Number of whole records in the open file (the zero record included).
+    uint32_t QuantidadeRegistros() const;
+    const std::string& NomeArquivo() const { return nome_; }
+
+  private:
+    int AbreUmaVez(const std::string& caminho, char modo, int* erro);
+    int CriaArquivo(const std::string& caminho, char modo, size_t tamanhoRegistro);
+    void ReiniciaJanela();
+
+    int fd_ = -1;
+    std::string nome_;
+    size_t tamanho_ = 0;
+    std::vector<char> janela_;
+    int64_t inicioJanela_ = -1;
+    size_t tamanhoJanela_ = 0;
+    uint64_t posicao_ = 0;
+};
+
+// Sets the registry's error mark to the file's name ("Usuario" = "0", "Arquivo" = name).
+void MarcaErroArquivo(const std::string& nome);
+// Clears the mark when it names exactly this file.
+void LimpaErroArquivo(const std::string& nome);
