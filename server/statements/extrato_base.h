@@ -1,0 +1,92 @@
+// CExtratoBase: the statement store of a company session. It keeps, per branch and bank account,
+// the pair of statement files CLE/CLC in the company's data folder; entries are written, read,
+// deleted (a flag, never a removal), counted and listed by period, and the branches and accounts
+// that have statements are listed. Every method returns S_OK, 0x80040000 | record-file code, or
+// E_INVALIDARG for a request that names no valid record or statement.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/hresult.h"
+#include "foundation/session_base.h"
+#include "server/host/typelib/records_statement.h"
+#include "server/storage/record_file.h"
+
+// Status of Exclui(0): nothing to delete (not a failure).
+inline constexpr HRESULT kExcluiSemPosicao = 267950;
+// Branches have three digits in the file names; the active flags cover 0-998.
+inline constexpr uint16_t kMaiorFilial = 999;
+inline constexpr size_t kQuantidadeFlagsFilial = 999;
+
+class CExtratoBase : public CCNSBase {
+  public:
+    CExtratoBase();
+    ~CExtratoBase() override;
+
+    // Selects the statement pair that Grava, Le and Exclui use. Always S_OK.
+    HRESULT InicializaExtrato(uint16_t iConta, uint16_t iFilial);
+    HRESULT Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& RegExtratops, int32_t lNumeroSessao,
+                  int32_t* lPosicaoOut);
+    HRESULT GravaEx(uint16_t iFilial, uint16_t iConta, int32_t lPosicaoIn,
+                    const tagREGEXT_BANPS& RegExtratops, int32_t lNumeroSessao,
+                    int32_t* lPosicaoOut);
+    // The main record only: the complement's fields come back empty.
+    HRESULT Le(int32_t lPosicao, tagREGEXT_BANPS* pRegExtratops);
+    HRESULT Exclui(int32_t lPosicao);
+
+    HRESULT BuscaQuantidadeMovimento(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
+                                     uint16_t iDataFin, int32_t* iQuantidade);
+    HRESULT BuscaApenasPonteirosMovimento(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
+                                          uint16_t iDataFin, int32_t iTamanho,
+                                          int32_t* plPonteiros);
+    HRESULT BuscaApenasPonteirosMovimentoEx(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
+                                            uint16_t iDataFin, int32_t lTamanho,
+                                            tagREG_PONTEIRO_EXTRATOS* plPonteiros);
+    HRESULT BuscaRegistrosMovimento(uint16_t iFilial, uint16_t iConta, int32_t lTamanho,
+                                    const int32_t* pListaPosicao,
+                                    tagREGEXT_BANPS* pListaRegExtratops);
+    HRESULT BuscaRegistrosMovimentoEx(uint16_t iFilial, uint16_t iConta, int32_t lTamanho,
+                                      const tagREG_PONTEIRO_EXTRATOS* plPonteiros,
+                                      tagREGEXT_BANPS* pListaRegExtratops);
+
+    HRESULT BuscaQuantidadeFiliais(uint16_t* iQuantidade);
+    HRESULT BuscaPonteirosFilial(uint16_t iTamanho, _REG_INDEX_FILIALPS* pListaIndexFilialps);
+    HRESULT BuscaQuantidadeContas(uint16_t iFilial, uint16_t* iQuantidade);
+    HRESULT BuscaPonteirosConta(uint16_t iFilial, uint16_t iTamanho,
+                                _REG_INDEX_CONTAPS* pListaIndexContaps);
+
+    // Selects the pair without any other effect.
+    void SetNomeArquivo(uint16_t iConta, uint16_t iFilial);
+    // Whether the selected main file exists.
+    bool ExisteExtrato() const;
+    // The entry that carries a reconciliation number, from a table filled from the statement named
+    // by the first call that finds it empty; the output is left as it was when no entry carries it.
+    HRESULT GetExtrato(uint16_t iFilial, uint16_t iConta, uint32_t lNumeroConciliacao,
+                       tagREGEXT_BANPS* pRegExtratops);
+
+    // The branches the user may see (set by the session set-up).
+    void DefineFilialAtiva(uint16_t iFilial, bool ativa);
+    bool FilialAtiva(uint16_t iFilial) const;
+
+  protected:
+    // Branches searched for a branch argument: that one, or every active branch with statements.
+    std::vector<uint16_t> FiliaisPesquisadas(uint16_t iFilial);
+    // Counts or collects the live entries of one statement in a date range.
+    HRESULT VarreExtrato(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni, uint16_t iDataFin,
+                         std::vector<uint32_t>* posicoes, int32_t* quantidade);
+    // Branch numbers of the statement files (pattern "CLE?????.???"), ascending and distinct.
+    std::vector<uint16_t> FiliaisComExtrato() const;
+    std::vector<uint16_t> ContasDaFilial(uint16_t iFilial) const;
+
+    CArquivoDados m_arqExtrato;
+    CArquivoDados m_arqComplemento;
+    std::string m_sCaminhoExtrato;
+    std::string m_sCaminhoComplemento;
+    bool m_bParValido = false;
+    std::array<bool, kQuantidadeFlagsFilial> m_filiaisAtivas{};
+    std::unordered_map<uint32_t, tagREGEXT_BANPS> m_tabelaExtratos;
+};
