@@ -197,23 +197,27 @@ HRESULT CExtratoBase::VarreExtrato(uint16_t iFilial, uint16_t iConta, uint16_t i
     if (int rc = m_arqExtrato.Abre(m_sCaminhoExtrato, 'L', kTamanhoPrincipal, true)) {
         return Falha(rc);
     }
-    m_arqExtrato.Rebobina();
-    RegistroExtrato r;
-    for (uint32_t n = 0;; ++n) {
-        const int rc = m_arqExtrato.LeRegistro(n, &r);
+    for (uint32_t n = 0;;) {
+        const char* bloco = nullptr;
+        uint32_t disponiveis = 0;
+        const int rc = m_arqExtrato.LeRegistros(n, &bloco, &disponiveis);
         if (rc == kErroFimDeArquivo) {
             return S_OK;
         }
         if (rc != 0) {
             return Falha(rc);
         }
-        if ((r.cFlags & kFlagExcluido) || r.iData == 0 || r.iData < iDataIni ||
-            (iDataFin != 0 && r.iData > iDataFin)) {
-            continue;
-        }
-        ++*quantidade;
-        if (posicoes) {
-            posicoes->push_back(n);
+        for (uint32_t i = 0; i < disponiveis; ++i, ++n) {
+            RegistroExtrato r;
+            std::memcpy(&r, bloco + size_t{i} * kTamanhoPrincipal, kTamanhoPrincipal);
+            if ((r.cFlags & kFlagExcluido) || r.iData == 0 || r.iData < iDataIni ||
+                (iDataFin != 0 && r.iData > iDataFin)) {
+                continue;
+            }
+            ++*quantidade;
+            if (posicoes) {
+                posicoes->push_back(n);
+            }
         }
     }
 }

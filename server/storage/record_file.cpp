@@ -378,34 +378,43 @@ uint32_t CArquivoDados::QuantidadeRegistros() const {
 }
 
 int CArquivoDados::LeRegistro(uint32_t n, void* destino) {
+    const char* registro = nullptr;
+    uint32_t quantidade = 0;
+    const int rc = LeRegistros(n, &registro, &quantidade);
+    if (rc == 0) {
+        std::memcpy(destino, registro, tamanho_);
+    }
+    return rc;
+}
+
+int CArquivoDados::LeRegistros(uint32_t n, const char** registros, uint32_t* quantidade) {
     if (fd_ < 0) {
         return kErroArquivoInvalido;
     }
     const uint64_t o = uint64_t{n} * tamanho_;
-    if (inicioJanela_ >= 0 && o >= static_cast<uint64_t>(inicioJanela_) &&
-        o + tamanho_ <= static_cast<uint64_t>(inicioJanela_) + tamanhoJanela_) {
-        std::memcpy(destino, janela_.data() + (o - static_cast<uint64_t>(inicioJanela_)), tamanho_);
-        return 0;
+    const auto inicio = static_cast<uint64_t>(inicioJanela_);
+    if (inicioJanela_ < 0 || o < inicio || o + tamanho_ > inicio + tamanhoJanela_) {
+        // A record counts only when whole: a short tail at the end of the file is not a record.
+        if (o + tamanho_ > TamanhoDe(fd_)) {
+            MarcaErroArquivo(nome_);
+            return kErroFimDeArquivo;
+        }
+        const ssize_t lidos = LeTudo(fd_, janela_.data(), janela_.size(), o);
+        if (lidos < 0) {
+            const int erro = errno;
+            ReiniciaJanela();
+            MarcaErroArquivo(nome_);
+            return CodigoEntradaSaida(erro);
+        }
+        inicioJanela_ = static_cast<int64_t>(o);
+        tamanhoJanela_ = static_cast<size_t>(lidos);
+        if (tamanhoJanela_ < tamanho_) {
+            return kErroFimDeArquivo;
+        }
     }
-    // A record counts only when whole: a short tail at the end of the file is not a record.
-    if (o + tamanho_ > TamanhoDe(fd_)) {
-        MarcaErroArquivo(nome_);
-        return kErroFimDeArquivo;
-    }
-    std::fill(janela_.begin(), janela_.end(), 0);
-    const ssize_t lidos = LeTudo(fd_, janela_.data(), janela_.size(), o);
-    if (lidos < 0) {
-        const int erro = errno;
-        ReiniciaJanela();
-        MarcaErroArquivo(nome_);
-        return CodigoEntradaSaida(erro);
-    }
-    inicioJanela_ = static_cast<int64_t>(o);
-    tamanhoJanela_ = static_cast<size_t>(lidos);
-    if (tamanhoJanela_ < tamanho_) {
-        return kErroFimDeArquivo;
-    }
-    std::memcpy(destino, janela_.data(), tamanho_);
+    const uint64_t deslocamento = o - static_cast<uint64_t>(inicioJanela_);
+    *registros = janela_.data() + deslocamento;
+    *quantidade = static_cast<uint32_t>((tamanhoJanela_ - deslocamento) / tamanho_);
     return 0;
 }
 

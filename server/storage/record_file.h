@@ -29,6 +29,10 @@ class CArquivoDados {
     int Abre(const std::string& caminho, char modo, size_t tamanhoRegistro, bool criaSeFaltar);
     // Record n into `destino` (S bytes); 16021 when it lies beyond the last whole record.
     int LeRegistro(uint32_t n, void* destino);
+    // The records from n on that the read window holds (at least one): *registros points at
+    // record n and *quantidade tells how many whole records follow it there. A scan that walks
+    // them costs one read per window. 16021 when record n lies beyond the end.
+    int LeRegistros(uint32_t n, const char** registros, uint32_t* quantidade);
     // Writes `bytes` at record *n, or appends when *n is 0; *n then holds the record written.
     int GravaRegistro(const void* origem, uint32_t* n, size_t bytes);
     // Writes at offset 0 (the zero record of a new file).
