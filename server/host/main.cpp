@@ -1,0 +1,68 @@
+// rivedu: the server of the statement reconciliation module.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "server/host/catalog.h"
+#include "server/host/command_line.h"
+#include "server/host/registration.h"
+#include "server/host/rpc/endpoint.h"
+#include "server/host/server_process.h"
+
+namespace {
+
+constexpr const char* kAjuda =
+    "rivedu - servidor da conciliação bancária\n"
+    "\n"
+    "Uso: rivedu [-RegServer | -Service | -UnregServer]\n"
+    "  (sem opção)    atende os clientes no socket do servidor; sai quando o último objeto\n"
+    "                 é liberado (como serviço, só com SIGTERM)\n"
+    "  -RegServer     registra o servidor no registro da máquina (servidor local)\n"
+    "  -Service       registra como serviço do systemd (LocalService, unidade rivedu.service)\n"
+    "  -UnregServer   remove o registro e o serviço\n"
+    "As opções aceitam \"-\" ou \"/\" e qualquer caixa; vale a primeira conhecida.\n"
+    "\n"
+    "Socket: VOZ_RIVEDU_SOCKET, ou $XDG_RUNTIME_DIR/vozerovire/rivedu.sock\n"
+    "        (serviço: /run/vozerovire/rivedu.sock, grupo vozerovire).\n"
+    "Registro: VOZ_REGISTRY_MACHINE (padrão /etc/vozerovire/machine.reg).\n"
+    "Unidade do systemd: VOZ_SYSTEMD_DIR (padrão /etc/systemd/system).\n";
+
+std::string CaminhoPrograma(const char* argv0) {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(argv0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> argumentos(argv + 1, argv + argc);
+    std::string erro;
+    switch (LeLinhaComando(argumentos)) {
+        case AcaoServidor::Ajuda:
+            std::fputs(kAjuda, stdout);
+            return 0;
+        case AcaoServidor::Registrar:
+        case AcaoServidor::RegistrarServico: {
+            const bool servico = LeLinhaComando(argumentos) == AcaoServidor::RegistrarServico;
+            const long r = RegistraServidor(CaminhoPrograma(argv[0]), servico, &erro);
+            if (r != 0) {
+                std::fprintf(stderr, "rivedu: falha no registro: %s\n", erro.c_str());
+            }
+            return static_cast<int>(r);
+        }
+        case AcaoServidor::Desregistrar:
+            return static_cast<int>(DesregistraServidor(&erro));
+        case AcaoServidor::Executar:
+            break;
+    }
+    OpcoesServidor opcoes;
+    // Registered as a service and started by the service manager: serve as the service;
+    // started any other way, serve as a plain local server.
+    opcoes.servico = rivedu::RegistradoComoServico() && std::getenv("INVOCATION_ID") != nullptr;
+    static const auto catalogo = CatalogoRivedu();
+    return ExecutaServidor(catalogo, opcoes);
+}

@@ -1,0 +1,255 @@
+// The server as its clients meet it: a real rivedu on a temporary socket and installation.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "foundation/registry.h"
+#include "foundation/test_support.h"
+#include "server/host/rpc/activation.h"
+#include "server/host/rpc/proxies.h"
+#include "server/statements/tqcl_extrato.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+tagREGEXT_BANPS Entrada(const char* data, int64_t valor, const char* historico) {
+    tagREGEXT_BANPS e{};
+    e.Valor = CURRENCY{valor};
+    std::strncpy(e.Data, data, sizeof e.Data);
+    e.Natureza = '+';
+    e.Conciliado = 'N';
+    std::strncpy(e.cHistBco, historico, sizeof e.cHistBco);
+    return e;
+}
+
+int Executa(const std::vector<std::string>& argumentos) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv{const_cast<char*>(RIVEDU_PATH)};
+        for (const auto& a : argumentos) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(RIVEDU_PATH, argv.data());
+        _exit(127);
+    }
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+// Whether something answers on the socket now.
+bool ServidorAtende(const std::string& socket) {
+    std::shared_ptr<rivedu::ConexaoCliente> conexao;
+    return rivedu::ConexaoCliente::Conecta(socket, &conexao) == S_OK;
+}
+
+bool Espera(const std::function<bool()>& condicao) {
+    for (int i = 0; i < 500; ++i) {
+        if (condicao()) {
+            return true;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return condicao();
+}
+
+class Rivedu : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        socket_ = hives.Pasta().Em("run/rivedu.sock");
+        std::filesystem::create_directories(hives.Pasta().Em("run"));
+        std::filesystem::permissions(hives.Pasta().Em("run"), std::filesystem::perms::owner_all);
+        ::setenv("VOZ_RIVEDU_SOCKET", socket_.c_str(), 1);
+        ::setenv("VOZ_SYSTEMD_DIR", hives.Pasta().Em("systemd").c_str(), 1);
+        ::unsetenv("INVOCATION_ID");
+        CRegistro reg;
+        ASSERT_EQ(reg.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Empresas\\EMP1"),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(reg.GravaTexto("CL", hives.Pasta().Em("dados")), ERROR_SUCCESS);
+        std::filesystem::create_directories(hives.Pasta().Em("dados"));
+        ASSERT_EQ(Executa({"-RegServer"}), 0);
+    }
+    void TearDown() override {
+        ::unsetenv("VOZ_RIVEDU_SOCKET");
+        ::unsetenv("VOZ_SYSTEMD_DIR");
+    }
+    std::string Chave(const std::string& chave, const std::string& nome = "") {
+        return LeTextoRegistro(HKEY_CLASSES_ROOT, chave, nome, "<ausente>");
+    }
+
+    HivesTemporarios hives;
+    std::string socket_;
+};
+
+TEST_F(Rivedu, AtivacaoIniciaOServidorEOsResultadosSaoOsDoProcesso) {
+    ASSERT_FALSE(ServidorAtende(socket_));
+    std::unique_ptr<ITQCL_Extrato> remoto;
+    ASSERT_EQ(rivedu::CriaInstancia(*rivedu::ClasseDoProgId("RIVEDU.TQCL_Extrato"), &remoto), S_OK);
+    ASSERT_TRUE(ServidorAtende(socket_));
+
+    int32_t posicao = 0;
+    EXPECT_EQ(remoto->GravaEx(1, 12, 0, Entrada("18/06/10", 1000, "x"), 0, &posicao), E_UNEXPECTED);
+    ASSERT_EQ(remoto->Inicializa("EMP1", 1, 1), S_OK);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(remoto->GravaEx(1, 12, 0, Entrada("18/06/10", 1000 + i, "DEPÓSITO"), 0, &posicao),
+                  S_OK);
+        EXPECT_EQ(posicao, i + 1);
+    }
+    TQCL_Extrato local;
+    ASSERT_EQ(local.Inicializa("EMP1", 1, 1), S_OK);
+    int32_t nRemoto = -1;
+    int32_t nLocal = -2;
+    ASSERT_EQ(remoto->BuscaQuantidadeMovimento(1, 12, 0, 0, &nRemoto), S_OK);
+    ASSERT_EQ(local.BuscaQuantidadeMovimento(1, 12, 0, 0, &nLocal), S_OK);
+    EXPECT_EQ(nRemoto, 3);
+    EXPECT_EQ(nLocal, 3);
+    int32_t posicoes[3] = {};
+    ASSERT_EQ(remoto->BuscaApenasPonteirosMovimento(1, 12, 0, 0, 3, posicoes), S_OK);
+    tagREGEXT_BANPS viaServidor[3];
+    tagREGEXT_BANPS emProcesso[3];
+    ASSERT_EQ(remoto->BuscaRegistrosMovimento(1, 12, 3, posicoes, viaServidor), S_OK);
+    ASSERT_EQ(local.BuscaRegistrosMovimento(1, 12, 3, posicoes, emProcesso), S_OK);
+    EXPECT_EQ(std::memcmp(viaServidor, emProcesso, sizeof viaServidor), 0);
+    EXPECT_STREQ(viaServidor[2].cHistBco, "DEPÓSITO");
+    tagREGEXT_BANPS lido{};
+    ASSERT_EQ(remoto->InicializaExtrato(12, 1), S_OK);
+    EXPECT_EQ(remoto->Le(9, &lido), HResultDeCodigo(16021));
+    EXPECT_EQ(remoto->Exclui(0), 267950);
+
+    // A string that is not UTF-8 is refused and the server goes on.
+    EXPECT_EQ(remoto->Inicializa("EMP\xC3", 1, 1), E_INVALIDARG);
+    EXPECT_EQ(remoto->BuscaQuantidadeMovimento(1, 12, 0, 0, &nRemoto), S_OK);
+
+    // Releasing the last object ends the plain server.
+    remoto.reset();
+    EXPECT_TRUE(Espera([&] { return !ServidorAtende(socket_); }));
+}
+
+TEST_F(Rivedu, RegistroDeixaAsEntradasDocumentadas) {
+    const std::string clsid = TextoGuid(CLSID_TQCL_Extrato);
+    const std::string appId = TextoGuid(APPID_RIVEDU);
+    EXPECT_EQ(Chave("RIVEDU.TQCL_Extrato.1"), "TQCL_Extrato Class");
+    EXPECT_EQ(Chave("RIVEDU.TQCL_Extrato.1\\CLSID"), clsid);
+    EXPECT_EQ(Chave("RIVEDU.TQCL_Extrato\\CurVer"), "RIVEDU.TQCL_Extrato.1");
+    EXPECT_EQ(Chave("CLSID\\" + clsid, "AppID"), appId);
+    EXPECT_EQ(Chave("CLSID\\" + clsid + "\\LocalServer32"),
+              std::filesystem::canonical(RIVEDU_PATH).string());
+    EXPECT_EQ(Chave("CLSID\\" + clsid + "\\TypeLib"), TextoGuid(LIBID_RIVEDULib));
+    EXPECT_EQ(Chave("AppID\\" + appId), "RIVEDU");
+    EXPECT_EQ(Chave("AppID\\RIVEDU.EXE", "AppID"), appId);
+    EXPECT_EQ(Chave("AppID\\" + appId, "LocalService"), "<ausente>");
+
+    ASSERT_EQ(Executa({"/service"}), 0);
+    EXPECT_EQ(Chave("AppID\\" + appId, "LocalService"), "RIVEDU");
+    EXPECT_EQ(Chave("AppID\\" + appId, "ServiceParameters"), "-Service");
+    const std::string unidade = hives.Pasta().Em("systemd/rivedu.service");
+    EXPECT_NE(LeArquivo(unidade).find("ExecStart="), std::string::npos);
+
+    ASSERT_EQ(Executa({"-regserver"}), 0);
+    EXPECT_EQ(Chave("AppID\\" + appId, "LocalService"), "<ausente>");
+    EXPECT_FALSE(std::filesystem::exists(unidade));
+
+    ASSERT_EQ(Executa({"-Desconhecido", "/UNREGSERVER", "-RegServer"}), 0);
+    EXPECT_EQ(Chave("CLSID\\" + clsid), "<ausente>");
+    EXPECT_EQ(Chave("RIVEDU.TQCL_Extrato.1"), "<ausente>");
+    EXPECT_EQ(Chave("AppID\\" + appId), "<ausente>");
+    CRegistro raiz;
+    EXPECT_EQ(raiz.Abre(HKEY_CLASSES_ROOT, "CLSID"), ERROR_SUCCESS);
+    std::unique_ptr<ITQCL_Extrato> objeto;
+    EXPECT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(Rivedu, ComoServicoContinuaAteSigterm) {
+    ASSERT_EQ(Executa({"-Service"}), 0);
+    const pid_t servidor = fork();
+    if (servidor == 0) {
+        ::setenv("INVOCATION_ID", "teste", 1);
+        execl(RIVEDU_PATH, RIVEDU_PATH, nullptr);
+        _exit(127);
+    }
+    ASSERT_TRUE(Espera([&] { return ServidorAtende(socket_); }));
+    {
+        std::unique_ptr<ITQCL_Extrato> objeto;
+        ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), S_OK);
+        ASSERT_EQ(objeto->Inicializa("EMP1", 1, 1), S_OK);
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(ServidorAtende(socket_));
+    EXPECT_EQ(waitpid(servidor, nullptr, WNOHANG), 0);
+    ::kill(servidor, SIGTERM);
+    int estado = -1;
+    ASSERT_EQ(waitpid(servidor, &estado, 0), servidor);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    EXPECT_FALSE(ServidorAtende(socket_));
+}
+
+TEST_F(Rivedu, RegistroDeTamanhoErradoEhRecusadoEOServidorContinua) {
+    std::unique_ptr<ITQCL_Extrato> objeto;
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), S_OK);
+    ASSERT_EQ(objeto->Inicializa("EMP1", 1, 1), S_OK);
+
+    std::shared_ptr<rivedu::ConexaoCliente> conexao;
+    ASSERT_EQ(rivedu::ConexaoCliente::Conecta(socket_, &conexao), S_OK);
+    const HRESULT hr = conexao->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto extrato = conexao->Fabrica().criaExtratoRequest().send().wait(espera).getObjeto();
+        auto inicio = extrato.inicializaRequest();
+        inicio.setBsName("EMP1");
+        EXPECT_EQ(inicio.send().wait(espera).getHr(), S_OK);
+        auto pedido = extrato.gravaExRequest();
+        pedido.setIFilial(1);
+        pedido.setIConta(1);
+        const char curto[100] = {};
+        pedido.setRegExtratops(
+            kj::arrayPtr(reinterpret_cast<const kj::byte*>(curto), sizeof curto));
+        EXPECT_EQ(pedido.send().wait(espera).getHr(), E_INVALIDARG);
+        auto lista = extrato.buscaRegistrosMovimentoRequest();
+        lista.setLTamanho(2);
+        lista.initPListaPosicao(1).set(0, 1);
+        lista.initPListaRegExtratops(2 * sizeof(tagREGEXT_BANPS));
+        return lista.send().wait(espera).getHr();
+    });
+    EXPECT_EQ(hr, E_INVALIDARG);
+    int32_t n = -1;
+    EXPECT_EQ(objeto->BuscaQuantidadeMovimento(1, 1, 0, 0, &n), S_OK);
+    EXPECT_EQ(n, 0);
+    EXPECT_FALSE(std::filesystem::exists(hives.Pasta().Em("dados/CLE00001.001")) &&
+                 LeArquivo(hives.Pasta().Em("dados/CLE00001.001")).size() > 24);
+}
+
+TEST_F(Rivedu, OutroUsuarioNaoAlcancaOSocket) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "precisa de root para agir como outro usuário";
+    }
+    std::unique_ptr<ITQCL_Extrato> objeto;
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), S_OK);
+    const pid_t filho = fork();
+    if (filho == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            _exit(2);
+        }
+        // A plain connect: the parent's event loop must not be touched from the child.
+        sockaddr_un endereco{};
+        endereco.sun_family = AF_UNIX;
+        std::strncpy(endereco.sun_path, socket_.c_str(), sizeof endereco.sun_path - 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        _exit(::connect(fd, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 ? 1 : 0);
+    }
+    int estado = -1;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    int32_t n = -1;
+    ASSERT_EQ(objeto->Inicializa("EMP1", 1, 1), S_OK);
+    EXPECT_EQ(objeto->BuscaQuantidadeMovimento(1, 1, 0, 0, &n), S_OK);
+}
+
+}  // namespace

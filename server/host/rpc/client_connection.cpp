@@ -1,0 +1,68 @@
+#include <capnp/rpc.h>
+
+#include "server/host/rpc/proxies.h"
+
+namespace rivedu {
+
+namespace {
+
+// Messages may carry lists of a few hundred thousand records.
+constexpr uint64_t kLimiteLeitura = 16 * 1024 * 1024;
+
+// The event loop of the calling thread, made on first use. It is never destroyed: proxies and
+// connections may be released during program exit, after thread-local objects are gone.
+kj::AsyncIoContext& ContextoDaThread() {
+    thread_local kj::AsyncIoContext* contexto = new kj::AsyncIoContext(kj::setupAsyncIo());
+    return *contexto;
+}
+
+}  // namespace
+
+HRESULT ConexaoCliente::Conecta(const std::string& socket, std::shared_ptr<ConexaoCliente>* saida) {
+    auto& io = ContextoDaThread();
+    std::shared_ptr<ConexaoCliente> conexao(new ConexaoCliente());
+    try {
+        auto endereco = io.provider->getNetwork().parseAddress("unix:" + socket).wait(io.waitScope);
+        conexao->fluxo_ = endereco->connect().wait(io.waitScope);
+    } catch (const kj::Exception&) {
+        return RPC_S_SERVER_UNAVAILABLE_HR;
+    }
+    capnp::ReaderOptions opcoes;
+    opcoes.traversalLimitInWords = kLimiteLeitura;
+    conexao->rede_ = kj::heap<capnp::TwoPartyVatNetwork>(
+        *conexao->fluxo_, capnp::rpc::twoparty::Side::CLIENT, opcoes);
+    conexao->rpc_ = kj::heap(capnp::makeRpcClient(*conexao->rede_));
+    capnp::MallocMessageBuilder mensagem;
+    auto servidor = mensagem.initRoot<capnp::rpc::twoparty::VatId>();
+    servidor.setSide(capnp::rpc::twoparty::Side::SERVER);
+    conexao->fabrica_ = conexao->rpc_->bootstrap(servidor).castAs<wire::Fabrica>();
+    *saida = std::move(conexao);
+    return S_OK;
+}
+
+ConexaoCliente::~ConexaoCliente() {
+    fabrica_ = nullptr;
+    Processa();
+}
+
+HRESULT ConexaoCliente::Chama(const std::function<HRESULT(kj::WaitScope&)>& chamada) {
+    if (!ativa_) {
+        return RPC_E_DISCONNECTED;
+    }
+    try {
+        return chamada(ContextoDaThread().waitScope);
+    } catch (const kj::Exception&) {
+        ativa_ = false;
+        return RPC_E_DISCONNECTED;
+    }
+}
+
+void ConexaoCliente::Processa() {
+    try {
+        ContextoDaThread().waitScope.poll();
+    } catch (const kj::Exception&) {
+        ativa_ = false;
+    }
+}
+
+}  // namespace rivedu

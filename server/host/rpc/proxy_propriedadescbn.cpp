@@ -1,0 +1,116 @@
+#include "server/host/rpc/proxies.h"
+
+#include "server/host/rpc/wire.h"
+
+namespace rivedu {
+
+HRESULT ProxyPropriedadesCBN::BuscaQuantidadeHistoricos(uint16_t* iQuantidade) {
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->buscaQuantidadeHistoricosRequest();
+        if (iQuantidade)
+            pedido.setIQuantidade(*iQuantidade);
+        auto resposta = pedido.send().wait(espera);
+        if (iQuantidade)
+            *iQuantidade = resposta.getIQuantidade();
+        return resposta.getHr();
+    });
+}
+
+HRESULT ProxyPropriedadesCBN::BuscaApenasPonteirosHistoricos(int32_t iTamanho,
+                                                             int32_t* plPonteiros) {
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->buscaApenasPonteirosHistoricosRequest();
+        pedido.setITamanho(iTamanho);
+        EnviaInteiros(plPonteiros, iTamanho,
+                      pedido.initPlPonteiros(TamanhoInteiros<int32_t>(plPonteiros, iTamanho)));
+        auto resposta = pedido.send().wait(espera);
+        if (!RecebeInteiros(resposta.getPlPonteiros(), iTamanho, plPonteiros))
+            return E_INVALIDARG;
+        return resposta.getHr();
+    });
+}
+
+HRESULT ProxyPropriedadesCBN::BuscaRegistrosHistorico(int32_t lTamanho, int32_t* pListaPosicao,
+                                                      _REGEXTHISPS* pListaRegExtHisps) {
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->buscaRegistrosHistoricoRequest();
+        pedido.setLTamanho(lTamanho);
+        EnviaInteiros(pListaPosicao, lTamanho,
+                      pedido.initPListaPosicao(TamanhoInteiros<int32_t>(pListaPosicao, lTamanho)));
+        EnviaRegistros(pListaRegExtHisps, lTamanho,
+                       pedido.initPListaRegExtHisps(
+                           TamanhoRegistros<_REGEXTHISPS>(pListaRegExtHisps, lTamanho)));
+        auto resposta = pedido.send().wait(espera);
+        if (!RecebeRegistros(resposta.getPListaRegExtHisps(), lTamanho, pListaRegExtHisps))
+            return E_INVALIDARG;
+        return resposta.getHr();
+    });
+}
+
+HRESULT ProxyPropriedadesCBN::Inicializa(const std::string& bsNome, uint16_t iUsuario,
+                                         int32_t lNumeroSessao) {
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->inicializaRequest();
+        pedido.setBsNome(bsNome);
+        pedido.setIUsuario(iUsuario);
+        pedido.setLNumeroSessao(lNumeroSessao);
+        auto resposta = pedido.send().wait(espera);
+        return resposta.getHr();
+    });
+}
+
+HRESULT ProxyPropriedadesCBN::Grava(int32_t lPosicaoIn, const _REGEXTHISPS& RegExtHisps,
+                                    int32_t lNumeroSessao, int32_t* lPosicaoOut) {
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->gravaRequest();
+        pedido.setLPosicaoIn(lPosicaoIn);
+        pedido.setRegExtHisps(BytesDe(RegExtHisps));
+        pedido.setLNumeroSessao(lNumeroSessao);
+        if (lPosicaoOut)
+            pedido.setLPosicaoOut(*lPosicaoOut);
+        auto resposta = pedido.send().wait(espera);
+        if (lPosicaoOut)
+            *lPosicaoOut = resposta.getLPosicaoOut();
+        return resposta.getHr();
+    });
+}
+
+HRESULT ProxyPropriedadesCBN::LePropriedade(int32_t* bVerificarPositivos) {
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->lePropriedadeRequest();
+        if (bVerificarPositivos)
+            pedido.setBVerificarPositivos(*bVerificarPositivos);
+        auto resposta = pedido.send().wait(espera);
+        if (bVerificarPositivos)
+            *bVerificarPositivos = resposta.getBVerificarPositivos();
+        return resposta.getHr();
+    });
+}
+
+HRESULT ProxyPropriedadesCBN::GravaPropriedade(int32_t bVerificarPositivos) {
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->gravaPropriedadeRequest();
+        pedido.setBVerificarPositivos(bVerificarPositivos);
+        auto resposta = pedido.send().wait(espera);
+        return resposta.getHr();
+    });
+}
+
+HRESULT ProxyPropriedadesCBN::Exclui(int32_t lPosicao) {
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->excluiRequest();
+        pedido.setLPosicao(lPosicao);
+        auto resposta = pedido.send().wait(espera);
+        return resposta.getHr();
+    });
+}
+
+HRESULT ProxyPropriedadesCBN::Finaliza() {
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->finalizaRequest();
+        auto resposta = pedido.send().wait(espera);
+        return resposta.getHr();
+    });
+}
+
+}  // namespace rivedu

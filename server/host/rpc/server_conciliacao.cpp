@@ -1,0 +1,185 @@
+#include "server/host/rpc/servers.h"
+
+#include "server/host/rpc/wire.h"
+
+namespace rivedu {
+
+kj::Promise<void> ServidorConciliacao::inicializa(InicializaContext contexto) {
+    auto p = contexto.getParams();
+    std::string bsNome;
+    if (!(LeTexto(p.getBsNome(), &bsNome))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->Inicializa(bsNome, p.getIUsuario(), p.getLNumeroSessao());
+    inicializado_ = inicializado_ || SUCCEEDED(hr);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorConciliacao::finaliza(FinalizaContext contexto) {
+    const HRESULT hr = impl_->Finaliza();
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorConciliacao::concilia(ConciliaContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    uint16_t iQtdLan = p.getIQtdLan();
+    uint16_t iQtdMov = p.getIQtdMov();
+    const HRESULT hr = impl_->Concilia(p.getIFilial(), p.getIConta(), p.getIDataIni(),
+                                       p.getIDataFin(), &iQtdLan, &iQtdMov);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setIQtdLan(iQtdLan);
+    r.setIQtdMov(iQtdMov);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorConciliacao::buscaMovimentoConciliado(
+    BuscaMovimentoConciliadoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<_SORT_EXTRATO> pListaExtrato;
+    if (!(LeLista(p.getPListaExtrato(), p.getLTamanho(), &pListaExtrato))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->BuscaMovimentoConciliado(p.getLTamanho(), pListaExtrato.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveRegistros(pListaExtrato,
+                     r.initPListaExtrato(pListaExtrato.size() * sizeof(_SORT_EXTRATO)));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorConciliacao::buscaLancamentosConciliados(
+    BuscaLancamentosConciliadosContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<_SORT_LANCAMENTOS> pListaLancamentos;
+    if (!(LeLista(p.getPListaLancamentos(), p.getLTamanho(), &pListaLancamentos))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr =
+        impl_->BuscaLancamentosConciliados(p.getLTamanho(), pListaLancamentos.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveRegistros(pListaLancamentos,
+                     r.initPListaLancamentos(pListaLancamentos.size() * sizeof(_SORT_LANCAMENTOS)));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorConciliacao::geraRelatorioConciliacao(
+    GeraRelatorioConciliacaoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::string bsArquivoTexto;
+    std::string bsNomeEmpresa;
+    std::string bsArquivoSelecionado;
+    if (!(LeTexto(p.getBsArquivoTexto(), &bsArquivoTexto) &&
+          LeTexto(p.getBsNomeEmpresa(), &bsNomeEmpresa) &&
+          LeTexto(p.getBsArquivoSelecionado(), &bsArquivoSelecionado))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->GeraRelatorioConciliacao(
+        bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado, p.getIFilial(), p.getIConta(),
+        p.getIDataIni(), p.getIDataFin(), p.getBImprimirTotalizacao(), p.getCSituacao(),
+        p.getBPeriodoAnterior(), p.getBEntradasTotal());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorConciliacao::geraRelatorioConcClientes(
+    GeraRelatorioConcClientesContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::string bArquivoTmp;
+    std::string bRelatorio;
+    std::string bRazaoSocial;
+    if (!(LeTexto(p.getBArquivoTmp(), &bArquivoTmp) && LeTexto(p.getBRelatorio(), &bRelatorio) &&
+          LeTexto(p.getBRazaoSocial(), &bRazaoSocial))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->GeraRelatorioConcClientes(
+        bArquivoTmp, &bRelatorio, bRazaoSocial, p.getIDataInferiorPeriodo(),
+        p.getIDataSuperiorPeriodo(), p.getCTipo(), p.getBConciliarPeriodoAnterior(),
+        p.getLSituacao(), p.getBOrdemAlfabetica(), p.getBOrdenarNumDocto());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setBRelatorio(bRelatorio);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorConciliacao::geraRelatorioExtrato(GeraRelatorioExtratoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::string bsArquivoTexto;
+    std::string bsNomeEmpresa;
+    std::string bsArquivoSelecionado;
+    if (!(LeTexto(p.getBsArquivoTexto(), &bsArquivoTexto) &&
+          LeTexto(p.getBsNomeEmpresa(), &bsNomeEmpresa) &&
+          LeTexto(p.getBsArquivoSelecionado(), &bsArquivoSelecionado))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->GeraRelatorioExtrato(bsArquivoTexto, bsNomeEmpresa,
+                                                   bsArquivoSelecionado, p.getIFilial(),
+                                                   p.getIConta(), p.getIDataIni(), p.getIDataFin());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorConciliacao::geraRelatorioConcTesouraria(
+    GeraRelatorioConcTesourariaContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::string bsArquivoTexto;
+    std::string bsNomeEmpresa;
+    std::string bsArquivoSelecionado;
+    if (!(LeTexto(p.getBsArquivoTexto(), &bsArquivoTexto) &&
+          LeTexto(p.getBsNomeEmpresa(), &bsNomeEmpresa) &&
+          LeTexto(p.getBsArquivoSelecionado(), &bsArquivoSelecionado))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->GeraRelatorioConcTesouraria(
+        bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado, p.getIFilial(), p.getIConta(),
+        p.getIDataIni(), p.getIDataFin(), p.getBImprimirTotalizacao(), p.getCSituacao(),
+        p.getBPosteriorDataFinal(), p.getBSomenteResumo(), p.getBResumoSimplificado(),
+        p.getBExtratoPosterior());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+}  // namespace rivedu

@@ -1,0 +1,558 @@
+#include "server/host/rpc/servers.h"
+
+#include "server/host/rpc/wire.h"
+
+namespace rivedu {
+
+kj::Promise<void> ServidorExtrato::buscaApenasPonteirosMovimento(
+    BuscaApenasPonteirosMovimentoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<int32_t> plPonteiros;
+    if (!(LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr =
+        impl_->BuscaApenasPonteirosMovimento(p.getIFilial(), p.getIConta(), p.getIDataIni(),
+                                             p.getIDataFin(), p.getITamanho(), plPonteiros.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveInteiros(plPonteiros, r.initPlPonteiros(static_cast<unsigned>(plPonteiros.size())));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::buscaQuantidadeMovimento(
+    BuscaQuantidadeMovimentoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    int32_t iQuantidade = p.getIQuantidade();
+    const HRESULT hr = impl_->BuscaQuantidadeMovimento(
+        p.getIFilial(), p.getIConta(), p.getIDataIni(), p.getIDataFin(), &iQuantidade);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setIQuantidade(iQuantidade);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::buscaRegistrosMovimento(
+    BuscaRegistrosMovimentoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<int32_t> pListaPosicao;
+    std::vector<tagREGEXT_BANPS> pListaRegExtratops;
+    if (!(LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao) &&
+          LeLista(p.getPListaRegExtratops(), p.getLTamanho(), &pListaRegExtratops))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr =
+        impl_->BuscaRegistrosMovimento(p.getIFilial(), p.getIConta(), p.getLTamanho(),
+                                       pListaPosicao.data(), pListaRegExtratops.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveRegistros(pListaRegExtratops,
+                     r.initPListaRegExtratops(pListaRegExtratops.size() * sizeof(tagREGEXT_BANPS)));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::exclui(ExcluiContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    const HRESULT hr = impl_->Exclui(p.getLPosicao());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::grava(GravaContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    tagREGEXT_BANPS RegExtratops{};
+    int32_t lPosicaoOut = p.getLPosicaoOut();
+    if (!(LeRegistro(p.getRegExtratops(), &RegExtratops))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr =
+        impl_->Grava(p.getLPosicaoIn(), RegExtratops, p.getLNumeroSessao(), &lPosicaoOut);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setLPosicaoOut(lPosicaoOut);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::inicializa(InicializaContext contexto) {
+    auto p = contexto.getParams();
+    std::string bsName;
+    if (!(LeTexto(p.getBsName(), &bsName))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->Inicializa(bsName, p.getIUsuario(), p.getLNumeroSessao());
+    inicializado_ = inicializado_ || SUCCEEDED(hr);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::finaliza(FinalizaContext contexto) {
+    const HRESULT hr = impl_->Finaliza();
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::inicializaExtrato(InicializaExtratoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    const HRESULT hr = impl_->InicializaExtrato(p.getIConta(), p.getIFilial());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::buscaQuantidadeFiliais(BuscaQuantidadeFiliaisContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    uint16_t iQuantidade = p.getIQuantidade();
+    const HRESULT hr = impl_->BuscaQuantidadeFiliais(&iQuantidade);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setIQuantidade(iQuantidade);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::le(LeContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    tagREGEXT_BANPS pRegExtratops{};
+    if (!(LeRegistro(p.getPRegExtratops(), &pRegExtratops))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->Le(p.getLPosicao(), &pRegExtratops);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setPRegExtratops(BytesDe(pRegExtratops));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::buscaQuantidadeContas(BuscaQuantidadeContasContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    uint16_t iQuantidade = p.getIQuantidade();
+    const HRESULT hr = impl_->BuscaQuantidadeContas(p.getIFilial(), &iQuantidade);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setIQuantidade(iQuantidade);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::buscaPonteirosFilial(BuscaPonteirosFilialContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<_REG_INDEX_FILIALPS> pListaIndexFilialps;
+    if (!(LeLista(p.getPListaIndexFilialps(), p.getITamanho(), &pListaIndexFilialps))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->BuscaPonteirosFilial(p.getITamanho(), pListaIndexFilialps.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveRegistros(pListaIndexFilialps, r.initPListaIndexFilialps(pListaIndexFilialps.size() *
+                                                                    sizeof(_REG_INDEX_FILIALPS)));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::buscaPonteirosConta(BuscaPonteirosContaContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<_REG_INDEX_CONTAPS> pListaIndexContaps;
+    if (!(LeLista(p.getPListaIndexContaps(), p.getITamanho(), &pListaIndexContaps))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr =
+        impl_->BuscaPonteirosConta(p.getIFilial(), p.getITamanho(), pListaIndexContaps.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveRegistros(pListaIndexContaps, r.initPListaIndexContaps(pListaIndexContaps.size() *
+                                                                  sizeof(_REG_INDEX_CONTAPS)));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::getSaldo(GetSaldoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    CURRENCY vSaldoAnterior{p.getVSaldoAnterior()};
+    CURRENCY vSaldoAtual{p.getVSaldoAtual()};
+    const HRESULT hr = impl_->GetSaldo(p.getIConta(), p.getIMesAno(), p.getIFilial(),
+                                       &vSaldoAnterior, &vSaldoAtual);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setVSaldoAnterior(vSaldoAnterior.int64);
+    r.setVSaldoAtual(vSaldoAtual.int64);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::getQuantidadeSaldos(GetQuantidadeSaldosContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    uint16_t iQuantidade = p.getIQuantidade();
+    const HRESULT hr = impl_->GetQuantidadeSaldos(&iQuantidade);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setIQuantidade(iQuantidade);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::getSaldos(GetSaldosContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<REG_SALDOS> pRegSaldos;
+    if (!(LeLista(p.getPRegSaldos(), p.getIQuantidade(), &pRegSaldos))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->GetSaldos(p.getIQuantidade(), pRegSaldos.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveRegistros(pRegSaldos, r.initPRegSaldos(pRegSaldos.size() * sizeof(REG_SALDOS)));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::setSaldo(SetSaldoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    const CURRENCY vSaldoAnterior{p.getVSaldoAnterior()};
+    const CURRENCY vSaldoAtual{p.getVSaldoAtual()};
+    const HRESULT hr =
+        impl_->SetSaldo(p.getIConta(), p.getIMesAno(), p.getIFilial(), vSaldoAnterior, vSaldoAtual);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::buscaConciliacao(BuscaConciliacaoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::string bsModo;
+    std::string bsModoExt;
+    tagARRAY_CONCILIACAO ppRegConciliacao;
+    if (!(LeTexto(p.getBsModo(), &bsModo) && LeTexto(p.getBsModoExt(), &bsModoExt))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->BuscaConciliacao(bsModo, bsModoExt, p.getIDataIni(), p.getIDataFim(),
+                                               p.getIDataLimite(), p.getIPonteiroBanco(),
+                                               p.getIFilial(), &ppRegConciliacao);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveRegistros(
+        ppRegConciliacao.pListaExtratos,
+        r.initExtratos(ppRegConciliacao.pListaExtratos.size() * sizeof(tagREGEXT_BANPS)));
+    DevolveRegistros(ppRegConciliacao.pListaTesouraria,
+                     r.initTesouraria(ppRegConciliacao.pListaTesouraria.size() *
+                                      sizeof(tagREG_TESOURARIA_CONCILIACAO)));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::processaConciliacaoAutomatica(
+    ProcessaConciliacaoAutomaticaContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    int32_t iExtratosRestantes = p.getIExtratosRestantes();
+    const HRESULT hr = impl_->ProcessaConciliacaoAutomatica(
+        p.getIDataIni(), p.getIDataFim(), p.getIDataLimite(), p.getIPonteiroBanco(), p.getIFilial(),
+        p.getCVerificarDocumento(), &iExtratosRestantes);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setIExtratosRestantes(iExtratosRestantes);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::processaConciliacaoManual(
+    ProcessaConciliacaoManualContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<tagREGEXT_BANPS> pRegExtrato;
+    std::vector<tagREG_TESOURARIA_CONCILIACAO> pRegTesouraria;
+    if (!(LeLista(p.getPRegExtrato(), p.getLQtdExtratos(), &pRegExtrato) &&
+          LeLista(p.getPRegTesouraria(), p.getLQtdTesouraria(), &pRegTesouraria))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->ProcessaConciliacaoManual(
+        p.getLQtdExtratos(), pRegExtrato.data(), p.getLQtdTesouraria(), pRegTesouraria.data(),
+        p.getIPonteiroBanco());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::processaLancamentosAutomaticos(
+    ProcessaLancamentosAutomaticosContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    const HRESULT hr =
+        impl_->ProcessaLancamentosAutomaticos(p.getIDataIni(), p.getIDataFim(), p.getIDataLimite(),
+                                              p.getIPonteiroBanco(), p.getIFilial());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::getUltimoNrConciliacao(GetUltimoNrConciliacaoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    uint32_t lNrConciliacao = p.getLNrConciliacao();
+    const HRESULT hr = impl_->GetUltimoNrConciliacao(p.getIPonteiroBanco(), &lNrConciliacao);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setLNrConciliacao(lNrConciliacao);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::salvaArqNumConciliacao(SalvaArqNumConciliacaoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    const HRESULT hr = impl_->SalvaArqNumConciliacao(p.getIPonteiroBanco(), p.getLNrConciliacao());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::buscaApenasPonteirosMovimentoEx(
+    BuscaApenasPonteirosMovimentoExContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<tagREG_PONTEIRO_EXTRATOS> plPonteiros;
+    if (!(LeLista(p.getPlPonteiros(), p.getLTamanho(), &plPonteiros))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->BuscaApenasPonteirosMovimentoEx(p.getIFilial(), p.getIConta(),
+                                                              p.getIDataIni(), p.getIDataFin(),
+                                                              p.getLTamanho(), plPonteiros.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveRegistros(plPonteiros,
+                     r.initPlPonteiros(plPonteiros.size() * sizeof(tagREG_PONTEIRO_EXTRATOS)));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::buscaRegistrosMovimentoEx(
+    BuscaRegistrosMovimentoExContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<tagREG_PONTEIRO_EXTRATOS> plPonteiros;
+    std::vector<tagREGEXT_BANPS> pListaRegExtratops;
+    if (!(LeLista(p.getPlPonteiros(), p.getLTamanho(), &plPonteiros) &&
+          LeLista(p.getPListaRegExtratops(), p.getLTamanho(), &pListaRegExtratops))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr =
+        impl_->BuscaRegistrosMovimentoEx(p.getIFilial(), p.getIConta(), p.getLTamanho(),
+                                         plPonteiros.data(), pListaRegExtratops.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveRegistros(pListaRegExtratops,
+                     r.initPListaRegExtratops(pListaRegExtratops.size() * sizeof(tagREGEXT_BANPS)));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::gravaEx(GravaExContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    tagREGEXT_BANPS RegExtratops{};
+    int32_t lPosicaoOut = p.getLPosicaoOut();
+    if (!(LeRegistro(p.getRegExtratops(), &RegExtratops))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->GravaEx(p.getIFilial(), p.getIConta(), p.getLPosicaoIn(),
+                                      RegExtratops, p.getLNumeroSessao(), &lPosicaoOut);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setLPosicaoOut(lPosicaoOut);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::enviaArquivo(EnviaArquivoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    REG_ARQUIVO RegArquivo;
+    RegArquivo.bsDadosArquivo = TextoDeBytes(p.getDadosArquivo());
+    if (!(LeTexto(p.getNomeArquivo(), &RegArquivo.bsNomeArquivo))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->EnviaArquivo(RegArquivo);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::getSaldoConta(GetSaldoContaContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    CURRENCY vSaldo{p.getVSaldo()};
+    const HRESULT hr =
+        impl_->GetSaldoConta(p.getIFilial(), p.getIConta(), p.getIDataIni(), &vSaldo);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setVSaldo(vSaldo.int64);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::getChave(GetChaveContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    tagREG_TABELAPS pRegTabelaps{};
+    if (!(LeRegistro(p.getPRegTabelaps(), &pRegTabelaps))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->GetChave(&pRegTabelaps);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setPRegTabelaps(BytesDe(pRegTabelaps));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::gravaConcCN(GravaConcCNContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    tagREG_CONCCNPS RegConcCNps{};
+    if (!(LeRegistro(p.getRegConcCNps(), &RegConcCNps))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->GravaConcCN(RegConcCNps);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::buscaConcCN(BuscaConcCNContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::string bsConcCN;
+    if (!(LeTexto(p.getBsConcCN(), &bsConcCN))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->BuscaConcCN(&bsConcCN, p.getIDataIni(), p.getIDataFim());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setBsConcCN(bsConcCN);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::excluiConcCN(ExcluiConcCNContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    tagREG_CONCCNPS RegConcCNps{};
+    if (!(LeRegistro(p.getRegConcCNps(), &RegConcCNps))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->ExcluiConcCN(RegConcCNps);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+}  // namespace rivedu

@@ -1,0 +1,258 @@
+#include "server/host/rpc/servers.h"
+
+#include "server/host/rpc/wire.h"
+
+namespace rivedu {
+
+kj::Promise<void> ServidorImportacaoCBN::inicializa(InicializaContext contexto) {
+    const HRESULT hr = impl_->Inicializa();
+    inicializado_ = inicializado_ || SUCCEEDED(hr);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::finaliza(FinalizaContext contexto) {
+    const HRESULT hr = impl_->Finaliza();
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::buscaApenasPonteirosLayFixo(
+    BuscaApenasPonteirosLayFixoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<int32_t> plPonteiros;
+    if (!(LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr =
+        impl_->BuscaApenasPonteirosLayFixo(p.getLPosLeiaute(), p.getITamanho(), plPonteiros.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveInteiros(plPonteiros, r.initPlPonteiros(static_cast<unsigned>(plPonteiros.size())));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::buscaQuantidadeCamposLayFixo(
+    BuscaQuantidadeCamposLayFixoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    uint16_t iQuantidade = p.getIQuantidade();
+    const HRESULT hr = impl_->BuscaQuantidadeCamposLayFixo(p.getLPosLeiaute(), &iQuantidade);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setIQuantidade(iQuantidade);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::buscaRegistrosLayFixo(
+    BuscaRegistrosLayFixoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<int32_t> pListaPosicao;
+    std::vector<_REGEXTLAYFIXOPS> pListaRegLayFixops;
+    if (!(LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao) &&
+          LeLista(p.getPListaRegLayFixops(), p.getLTamanho(), &pListaRegLayFixops))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->BuscaRegistrosLayFixo(
+        p.getLPosLeiaute(), p.getLTamanho(), pListaPosicao.data(), pListaRegLayFixops.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveRegistros(pListaRegLayFixops, r.initPListaRegLayFixops(pListaRegLayFixops.size() *
+                                                                  sizeof(_REGEXTLAYFIXOPS)));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::exclui(ExcluiContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    const HRESULT hr = impl_->Exclui(p.getLPosicao());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::grava(GravaContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    _REGEXTLAYFIXOPS RegLayFixops{};
+    int32_t lPosicaoOut = p.getLPosicaoOut();
+    if (!(LeRegistro(p.getRegLayFixops(), &RegLayFixops))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr =
+        impl_->Grava(p.getLPosLeiaute(), p.getLPosicaoIn(), RegLayFixops, &lPosicaoOut);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setLPosicaoOut(lPosicaoOut);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::le(LeContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    _REGEXTLAYFIXOPS pRegLayFixops{};
+    if (!(LeRegistro(p.getPRegLayFixops(), &pRegLayFixops))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->Le(p.getLPosicao(), &pRegLayFixops);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setPRegLayFixops(BytesDe(pRegLayFixops));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::gravaNomeLeiaute(GravaNomeLeiauteContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    _REGEXTNOMEPS RegExtNomeps{};
+    int32_t lPosicaoOut = p.getLPosicaoOut();
+    if (!(LeRegistro(p.getRegExtNomeps(), &RegExtNomeps))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->GravaNomeLeiaute(p.getLPosicaoIn(), RegExtNomeps, &lPosicaoOut);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setLPosicaoOut(lPosicaoOut);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::buscaQuantidadeLeiautes(
+    BuscaQuantidadeLeiautesContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    uint16_t iQuantidade = p.getIQuantidade();
+    const HRESULT hr = impl_->BuscaQuantidadeLeiautes(&iQuantidade);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setIQuantidade(iQuantidade);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::buscaApenasPonteirosLeiaute(
+    BuscaApenasPonteirosLeiauteContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<int32_t> plPonteiros;
+    if (!(LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->BuscaApenasPonteirosLeiaute(p.getITamanho(), plPonteiros.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveInteiros(plPonteiros, r.initPlPonteiros(static_cast<unsigned>(plPonteiros.size())));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::buscaRegistrosLeiaute(
+    BuscaRegistrosLeiauteContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<int32_t> pListaPosicao;
+    std::vector<_REGEXTNOMEPS> pListaRegExtNomeps;
+    if (!(LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao) &&
+          LeLista(p.getPListaRegExtNomeps(), p.getLTamanho(), &pListaRegExtNomeps))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->BuscaRegistrosLeiaute(p.getLTamanho(), pListaPosicao.data(),
+                                                    pListaRegExtNomeps.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveRegistros(pListaRegExtNomeps,
+                     r.initPListaRegExtNomeps(pListaRegExtNomeps.size() * sizeof(_REGEXTNOMEPS)));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::leLeiaute(LeLeiauteContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    _REGEXTNOMEPS pRegExtNomeps{};
+    if (!(LeRegistro(p.getPRegExtNomeps(), &pRegExtNomeps))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->LeLeiaute(p.getLPosicao(), &pRegExtNomeps);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setPRegExtNomeps(BytesDe(pRegExtNomeps));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::excluiLeiaute(ExcluiLeiauteContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    const HRESULT hr = impl_->ExcluiLeiaute(p.getLPosicao());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorImportacaoCBN::existeLayout(ExisteLayoutContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::string bsCodigo;
+    int32_t lPosicaoOut = p.getLPosicaoOut();
+    _REGEXTNOMEPS pRegExtratops{};
+    if (!(LeTexto(p.getBsCodigo(), &bsCodigo) &&
+          LeRegistro(p.getPRegExtratops(), &pRegExtratops))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->ExisteLayout(bsCodigo, &lPosicaoOut, &pRegExtratops);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setLPosicaoOut(lPosicaoOut);
+    r.setPRegExtratops(BytesDe(pRegExtratops));
+    return kj::READY_NOW;
+}
+
+}  // namespace rivedu

@@ -1,0 +1,143 @@
+#include "server/host/rpc/servers.h"
+
+#include "server/host/rpc/wire.h"
+
+namespace rivedu {
+
+kj::Promise<void> ServidorPropriedadesCBN::buscaQuantidadeHistoricos(
+    BuscaQuantidadeHistoricosContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    uint16_t iQuantidade = p.getIQuantidade();
+    const HRESULT hr = impl_->BuscaQuantidadeHistoricos(&iQuantidade);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setIQuantidade(iQuantidade);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorPropriedadesCBN::buscaApenasPonteirosHistoricos(
+    BuscaApenasPonteirosHistoricosContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<int32_t> plPonteiros;
+    if (!(LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->BuscaApenasPonteirosHistoricos(p.getITamanho(), plPonteiros.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveInteiros(plPonteiros, r.initPlPonteiros(static_cast<unsigned>(plPonteiros.size())));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorPropriedadesCBN::buscaRegistrosHistorico(
+    BuscaRegistrosHistoricoContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    std::vector<int32_t> pListaPosicao;
+    std::vector<_REGEXTHISPS> pListaRegExtHisps;
+    if (!(LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao) &&
+          LeLista(p.getPListaRegExtHisps(), p.getLTamanho(), &pListaRegExtHisps))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->BuscaRegistrosHistorico(p.getLTamanho(), pListaPosicao.data(),
+                                                      pListaRegExtHisps.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveRegistros(pListaRegExtHisps,
+                     r.initPListaRegExtHisps(pListaRegExtHisps.size() * sizeof(_REGEXTHISPS)));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorPropriedadesCBN::inicializa(InicializaContext contexto) {
+    auto p = contexto.getParams();
+    std::string bsNome;
+    if (!(LeTexto(p.getBsNome(), &bsNome))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr = impl_->Inicializa(bsNome, p.getIUsuario(), p.getLNumeroSessao());
+    inicializado_ = inicializado_ || SUCCEEDED(hr);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorPropriedadesCBN::grava(GravaContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    _REGEXTHISPS RegExtHisps{};
+    int32_t lPosicaoOut = p.getLPosicaoOut();
+    if (!(LeRegistro(p.getRegExtHisps(), &RegExtHisps))) {
+        contexto.getResults().setHr(E_INVALIDARG);
+        return kj::READY_NOW;
+    }
+    const HRESULT hr =
+        impl_->Grava(p.getLPosicaoIn(), RegExtHisps, p.getLNumeroSessao(), &lPosicaoOut);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setLPosicaoOut(lPosicaoOut);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorPropriedadesCBN::lePropriedade(LePropriedadeContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    int32_t bVerificarPositivos = p.getBVerificarPositivos();
+    const HRESULT hr = impl_->LePropriedade(&bVerificarPositivos);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setBVerificarPositivos(bVerificarPositivos);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorPropriedadesCBN::gravaPropriedade(GravaPropriedadeContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    const HRESULT hr = impl_->GravaPropriedade(p.getBVerificarPositivos());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorPropriedadesCBN::exclui(ExcluiContext contexto) {
+    if (!inicializado_) {
+        contexto.getResults().setHr(E_UNEXPECTED);
+        return kj::READY_NOW;
+    }
+    auto p = contexto.getParams();
+    const HRESULT hr = impl_->Exclui(p.getLPosicao());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorPropriedadesCBN::finaliza(FinalizaContext contexto) {
+    const HRESULT hr = impl_->Finaliza();
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    return kj::READY_NOW;
+}
+
+}  // namespace rivedu

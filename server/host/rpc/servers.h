@@ -1,0 +1,207 @@
+// The server side of the wire: one object per business class created by the factory, each
+// forwarding every call to its implementation object and answering with its HRESULT. A call that
+// carries a record of the wrong size, a list that does not match its count or a text that is not
+// UTF-8 gets E_INVALIDARG; any call but Inicializa and Finaliza before a successful Inicializa gets
+// E_UNEXPECTED.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "server/host/rpc/rivedu.capnp.h"
+#include "server/host/typelib/typelib.h"
+
+namespace rivedu {
+
+// Counts the live business objects of the process (its lifetime depends on them).
+class ContadorObjetos {
+  public:
+    virtual ~ContadorObjetos() = default;
+    virtual void Criado() = 0;
+    virtual void Destruido() = 0;
+};
+
+class ContaObjeto {
+  protected:
+    explicit ContaObjeto(ContadorObjetos& contador) : contador_(contador) { contador_.Criado(); }
+    ~ContaObjeto() { contador_.Destruido(); }
+    ContaObjeto(const ContaObjeto&) = delete;
+    ContaObjeto& operator=(const ContaObjeto&) = delete;
+
+  private:
+    ContadorObjetos& contador_;
+};
+
+// How the process makes the implementation object of each class; an empty function, or one that
+// returns null, makes the creation fail with E_OUTOFMEMORY.
+struct CatalogoImplementacoes {
+    std::function<std::unique_ptr<ITQCL_Conciliacao>()> conciliacao;
+    std::function<std::unique_ptr<ITQCL_PropriedadesCBN>()> propriedades;
+    std::function<std::unique_ptr<ITQCL_Extrato>()> extrato;
+    std::function<std::unique_ptr<ITQCL_ImportacaoCBN>()> importacao;
+    std::function<std::unique_ptr<ITQCL_Mestre>()> mestre;
+};
+
+class ServidorFabrica final : public wire::Fabrica::Server {
+  public:
+    ServidorFabrica(const CatalogoImplementacoes& catalogo, ContadorObjetos& contador)
+        : catalogo_(catalogo), contador_(contador) {}
+
+  protected:
+    kj::Promise<void> criaConciliacao(CriaConciliacaoContext contexto) override;
+    kj::Promise<void> criaPropriedadesCBN(CriaPropriedadesCBNContext contexto) override;
+    kj::Promise<void> criaExtrato(CriaExtratoContext contexto) override;
+    kj::Promise<void> criaImportacaoCBN(CriaImportacaoCBNContext contexto) override;
+    kj::Promise<void> criaMestre(CriaMestreContext contexto) override;
+
+  private:
+    const CatalogoImplementacoes& catalogo_;
+    ContadorObjetos& contador_;
+};
+
+class ServidorExtrato final : public wire::Extrato::Server, private ContaObjeto {
+  public:
+    explicit ServidorExtrato(std::unique_ptr<ITQCL_Extrato> impl, ContadorObjetos& contador)
+        : ContaObjeto(contador), impl_(std::move(impl)) {}
+
+  protected:
+    kj::Promise<void> buscaApenasPonteirosMovimento(
+        BuscaApenasPonteirosMovimentoContext contexto) override;
+    kj::Promise<void> buscaQuantidadeMovimento(BuscaQuantidadeMovimentoContext contexto) override;
+    kj::Promise<void> buscaRegistrosMovimento(BuscaRegistrosMovimentoContext contexto) override;
+    kj::Promise<void> exclui(ExcluiContext contexto) override;
+    kj::Promise<void> grava(GravaContext contexto) override;
+    kj::Promise<void> inicializa(InicializaContext contexto) override;
+    kj::Promise<void> finaliza(FinalizaContext contexto) override;
+    kj::Promise<void> inicializaExtrato(InicializaExtratoContext contexto) override;
+    kj::Promise<void> buscaQuantidadeFiliais(BuscaQuantidadeFiliaisContext contexto) override;
+    kj::Promise<void> le(LeContext contexto) override;
+    kj::Promise<void> buscaQuantidadeContas(BuscaQuantidadeContasContext contexto) override;
+    kj::Promise<void> buscaPonteirosFilial(BuscaPonteirosFilialContext contexto) override;
+    kj::Promise<void> buscaPonteirosConta(BuscaPonteirosContaContext contexto) override;
+    kj::Promise<void> getSaldo(GetSaldoContext contexto) override;
+    kj::Promise<void> getQuantidadeSaldos(GetQuantidadeSaldosContext contexto) override;
+    kj::Promise<void> getSaldos(GetSaldosContext contexto) override;
+    kj::Promise<void> setSaldo(SetSaldoContext contexto) override;
+    kj::Promise<void> buscaConciliacao(BuscaConciliacaoContext contexto) override;
+    kj::Promise<void> processaConciliacaoAutomatica(
+        ProcessaConciliacaoAutomaticaContext contexto) override;
+    kj::Promise<void> processaConciliacaoManual(ProcessaConciliacaoManualContext contexto) override;
+    kj::Promise<void> processaLancamentosAutomaticos(
+        ProcessaLancamentosAutomaticosContext contexto) override;
+    kj::Promise<void> getUltimoNrConciliacao(GetUltimoNrConciliacaoContext contexto) override;
+    kj::Promise<void> salvaArqNumConciliacao(SalvaArqNumConciliacaoContext contexto) override;
+    kj::Promise<void> buscaApenasPonteirosMovimentoEx(
+        BuscaApenasPonteirosMovimentoExContext contexto) override;
+    kj::Promise<void> buscaRegistrosMovimentoEx(BuscaRegistrosMovimentoExContext contexto) override;
+    kj::Promise<void> gravaEx(GravaExContext contexto) override;
+    kj::Promise<void> enviaArquivo(EnviaArquivoContext contexto) override;
+    kj::Promise<void> getSaldoConta(GetSaldoContaContext contexto) override;
+    kj::Promise<void> getChave(GetChaveContext contexto) override;
+    kj::Promise<void> gravaConcCN(GravaConcCNContext contexto) override;
+    kj::Promise<void> buscaConcCN(BuscaConcCNContext contexto) override;
+    kj::Promise<void> excluiConcCN(ExcluiConcCNContext contexto) override;
+
+  private:
+    std::unique_ptr<ITQCL_Extrato> impl_;
+    bool inicializado_ = false;
+};
+
+class ServidorConciliacao final : public wire::Conciliacao::Server, private ContaObjeto {
+  public:
+    explicit ServidorConciliacao(std::unique_ptr<ITQCL_Conciliacao> impl, ContadorObjetos& contador)
+        : ContaObjeto(contador), impl_(std::move(impl)) {}
+
+  protected:
+    kj::Promise<void> inicializa(InicializaContext contexto) override;
+    kj::Promise<void> finaliza(FinalizaContext contexto) override;
+    kj::Promise<void> concilia(ConciliaContext contexto) override;
+    kj::Promise<void> buscaMovimentoConciliado(BuscaMovimentoConciliadoContext contexto) override;
+    kj::Promise<void> buscaLancamentosConciliados(
+        BuscaLancamentosConciliadosContext contexto) override;
+    kj::Promise<void> geraRelatorioConciliacao(GeraRelatorioConciliacaoContext contexto) override;
+    kj::Promise<void> geraRelatorioConcClientes(GeraRelatorioConcClientesContext contexto) override;
+    kj::Promise<void> geraRelatorioExtrato(GeraRelatorioExtratoContext contexto) override;
+    kj::Promise<void> geraRelatorioConcTesouraria(
+        GeraRelatorioConcTesourariaContext contexto) override;
+
+  private:
+    std::unique_ptr<ITQCL_Conciliacao> impl_;
+    bool inicializado_ = false;
+};
+
+class ServidorPropriedadesCBN final : public wire::PropriedadesCBN::Server, private ContaObjeto {
+  public:
+    explicit ServidorPropriedadesCBN(std::unique_ptr<ITQCL_PropriedadesCBN> impl,
+                                     ContadorObjetos& contador)
+        : ContaObjeto(contador), impl_(std::move(impl)) {}
+
+  protected:
+    kj::Promise<void> buscaQuantidadeHistoricos(BuscaQuantidadeHistoricosContext contexto) override;
+    kj::Promise<void> buscaApenasPonteirosHistoricos(
+        BuscaApenasPonteirosHistoricosContext contexto) override;
+    kj::Promise<void> buscaRegistrosHistorico(BuscaRegistrosHistoricoContext contexto) override;
+    kj::Promise<void> inicializa(InicializaContext contexto) override;
+    kj::Promise<void> grava(GravaContext contexto) override;
+    kj::Promise<void> lePropriedade(LePropriedadeContext contexto) override;
+    kj::Promise<void> gravaPropriedade(GravaPropriedadeContext contexto) override;
+    kj::Promise<void> exclui(ExcluiContext contexto) override;
+    kj::Promise<void> finaliza(FinalizaContext contexto) override;
+
+  private:
+    std::unique_ptr<ITQCL_PropriedadesCBN> impl_;
+    bool inicializado_ = false;
+};
+
+class ServidorImportacaoCBN final : public wire::ImportacaoCBN::Server, private ContaObjeto {
+  public:
+    explicit ServidorImportacaoCBN(std::unique_ptr<ITQCL_ImportacaoCBN> impl,
+                                   ContadorObjetos& contador)
+        : ContaObjeto(contador), impl_(std::move(impl)) {}
+
+  protected:
+    kj::Promise<void> inicializa(InicializaContext contexto) override;
+    kj::Promise<void> finaliza(FinalizaContext contexto) override;
+    kj::Promise<void> buscaApenasPonteirosLayFixo(
+        BuscaApenasPonteirosLayFixoContext contexto) override;
+    kj::Promise<void> buscaQuantidadeCamposLayFixo(
+        BuscaQuantidadeCamposLayFixoContext contexto) override;
+    kj::Promise<void> buscaRegistrosLayFixo(BuscaRegistrosLayFixoContext contexto) override;
+    kj::Promise<void> exclui(ExcluiContext contexto) override;
+    kj::Promise<void> grava(GravaContext contexto) override;
+    kj::Promise<void> le(LeContext contexto) override;
+    kj::Promise<void> gravaNomeLeiaute(GravaNomeLeiauteContext contexto) override;
+    kj::Promise<void> buscaQuantidadeLeiautes(BuscaQuantidadeLeiautesContext contexto) override;
+    kj::Promise<void> buscaApenasPonteirosLeiaute(
+        BuscaApenasPonteirosLeiauteContext contexto) override;
+    kj::Promise<void> buscaRegistrosLeiaute(BuscaRegistrosLeiauteContext contexto) override;
+    kj::Promise<void> leLeiaute(LeLeiauteContext contexto) override;
+    kj::Promise<void> excluiLeiaute(ExcluiLeiauteContext contexto) override;
+    kj::Promise<void> existeLayout(ExisteLayoutContext contexto) override;
+
+  private:
+    std::unique_ptr<ITQCL_ImportacaoCBN> impl_;
+    bool inicializado_ = false;
+};
+
+class ServidorMestre final : public wire::Mestre::Server, private ContaObjeto {
+  public:
+    explicit ServidorMestre(std::unique_ptr<ITQCL_Mestre> impl, ContadorObjetos& contador)
+        : ContaObjeto(contador), impl_(std::move(impl)) {}
+
+  protected:
+    kj::Promise<void> inicializa(InicializaContext contexto) override;
+    kj::Promise<void> finaliza(FinalizaContext contexto) override;
+    kj::Promise<void> gravaFormatoData(GravaFormatoDataContext contexto) override;
+    kj::Promise<void> gravaHisCCF(GravaHisCCFContext contexto) override;
+    kj::Promise<void> le(LeContext contexto) override;
+    kj::Promise<void> gravaPropTesBan(GravaPropTesBanContext contexto) override;
+    kj::Promise<void> buscaQuantProTesBan(BuscaQuantProTesBanContext contexto) override;
+    kj::Promise<void> buscaRegistrosTesBan(BuscaRegistrosTesBanContext contexto) override;
+    kj::Promise<void> grava(GravaContext contexto) override;
+
+  private:
+    std::unique_ptr<ITQCL_Mestre> impl_;
+    bool inicializado_ = false;
+};
+}  // namespace rivedu

@@ -1,0 +1,153 @@
+#include "server/statements/tqcl_extrato.h"
+
+HRESULT TQCL_Extrato::Inicializa(const std::string& bsName, uint16_t iUsuario,
+                                 int32_t lNumeroSessao) {
+    return base_.Inicializa(bsName, iUsuario, lNumeroSessao);
+}
+
+HRESULT TQCL_Extrato::Finaliza() {
+    return base_.Finaliza();
+}
+
+HRESULT TQCL_Extrato::BuscaApenasPonteirosMovimento(uint16_t iFilial, uint16_t iConta,
+                                                    uint16_t iDataIni, uint16_t iDataFin,
+                                                    int32_t iTamanho, int32_t* plPonteiros) {
+    return base_.BuscaApenasPonteirosMovimento(iFilial, iConta, iDataIni, iDataFin, iTamanho,
+                                               plPonteiros);
+}
+
+HRESULT TQCL_Extrato::BuscaQuantidadeMovimento(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
+                                               uint16_t iDataFin, int32_t* iQuantidade) {
+    return base_.BuscaQuantidadeMovimento(iFilial, iConta, iDataIni, iDataFin, iQuantidade);
+}
+
+HRESULT TQCL_Extrato::BuscaRegistrosMovimento(uint16_t iFilial, uint16_t iConta, int32_t lTamanho,
+                                              int32_t* pListaPosicao,
+                                              tagREGEXT_BANPS* pListaRegExtratops) {
+    return base_.BuscaRegistrosMovimento(iFilial, iConta, lTamanho, pListaPosicao,
+                                         pListaRegExtratops);
+}
+
+HRESULT TQCL_Extrato::Exclui(int32_t lPosicao) {
+    return base_.Exclui(lPosicao);
+}
+
+HRESULT TQCL_Extrato::Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& RegExtratops,
+                            int32_t lNumeroSessao, int32_t* lPosicaoOut) {
+    return base_.Grava(lPosicaoIn, RegExtratops, lNumeroSessao, lPosicaoOut);
+}
+
+HRESULT TQCL_Extrato::InicializaExtrato(uint16_t iConta, uint16_t iFilial) {
+    return base_.InicializaExtrato(iConta, iFilial);
+}
+
+HRESULT TQCL_Extrato::BuscaQuantidadeFiliais(uint16_t* iQuantidade) {
+    return base_.BuscaQuantidadeFiliais(iQuantidade);
+}
+
+HRESULT TQCL_Extrato::Le(int32_t lPosicao, tagREGEXT_BANPS* pRegExtratops) {
+    return base_.Le(lPosicao, pRegExtratops);
+}
+
+HRESULT TQCL_Extrato::BuscaQuantidadeContas(uint16_t iFilial, uint16_t* iQuantidade) {
+    return base_.BuscaQuantidadeContas(iFilial, iQuantidade);
+}
+
+HRESULT TQCL_Extrato::BuscaPonteirosFilial(uint16_t iTamanho,
+                                           _REG_INDEX_FILIALPS* pListaIndexFilialps) {
+    return base_.BuscaPonteirosFilial(iTamanho, pListaIndexFilialps);
+}
+
+HRESULT TQCL_Extrato::BuscaPonteirosConta(uint16_t iFilial, uint16_t iTamanho,
+                                          _REG_INDEX_CONTAPS* pListaIndexContaps) {
+    return base_.BuscaPonteirosConta(iFilial, iTamanho, pListaIndexContaps);
+}
+
+HRESULT TQCL_Extrato::GetSaldo(uint16_t, uint16_t, uint16_t, CURRENCY*, CURRENCY*) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::GetQuantidadeSaldos(uint16_t*) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::GetSaldos(uint16_t, REG_SALDOS*) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::SetSaldo(uint16_t, uint16_t, uint16_t, CURRENCY, CURRENCY) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::BuscaConciliacao(const std::string&, const std::string&, uint16_t, uint16_t,
+                                       uint16_t, uint16_t, uint16_t, tagARRAY_CONCILIACAO*) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::ProcessaConciliacaoAutomatica(uint16_t, uint16_t, uint16_t, uint16_t,
+                                                    uint16_t, uint8_t, int32_t*) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::ProcessaConciliacaoManual(int32_t, tagREGEXT_BANPS*, int32_t,
+                                                tagREG_TESOURARIA_CONCILIACAO*, uint16_t) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::ProcessaLancamentosAutomaticos(uint16_t, uint16_t, uint16_t, uint16_t,
+                                                     uint16_t) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::GetUltimoNrConciliacao(uint16_t, uint32_t*) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::SalvaArqNumConciliacao(uint16_t, uint32_t) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::BuscaApenasPonteirosMovimentoEx(uint16_t iFilial, uint16_t iConta,
+                                                      uint16_t iDataIni, uint16_t iDataFin,
+                                                      int32_t lTamanho,
+                                                      tagREG_PONTEIRO_EXTRATOS* plPonteiros) {
+    return base_.BuscaApenasPonteirosMovimentoEx(iFilial, iConta, iDataIni, iDataFin, lTamanho,
+                                                 plPonteiros);
+}
+
+HRESULT TQCL_Extrato::BuscaRegistrosMovimentoEx(uint16_t iFilial, uint16_t iConta, int32_t lTamanho,
+                                                tagREG_PONTEIRO_EXTRATOS* plPonteiros,
+                                                tagREGEXT_BANPS* pListaRegExtratops) {
+    return base_.BuscaRegistrosMovimentoEx(iFilial, iConta, lTamanho, plPonteiros,
+                                           pListaRegExtratops);
+}
+
+HRESULT TQCL_Extrato::GravaEx(uint16_t iFilial, uint16_t iConta, int32_t lPosicaoIn,
+                              const tagREGEXT_BANPS& RegExtratops, int32_t lNumeroSessao,
+                              int32_t* lPosicaoOut) {
+    return base_.GravaEx(iFilial, iConta, lPosicaoIn, RegExtratops, lNumeroSessao, lPosicaoOut);
+}
+
+HRESULT TQCL_Extrato::EnviaArquivo(const REG_ARQUIVO&) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::GetSaldoConta(uint16_t, uint16_t, uint16_t, CURRENCY*) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::GetChave(tagREG_TABELAPS*) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::GravaConcCN(const tagREG_CONCCNPS&) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::BuscaConcCN(std::string*, uint16_t, uint16_t) {
+    return E_NOTIMPL;
+}
+
+HRESULT TQCL_Extrato::ExcluiConcCN(const tagREG_CONCCNPS&) {
+    return E_NOTIMPL;
+}
