@@ -1,4 +1,5 @@
 // rivedu: the server of the statement reconciliation module.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
         case AcaoServidor::Executar:
             break;
     }
+    // Lists of records come and go with every call: keep their memory in the heap instead of
+    // mapping and faulting it in afresh each time.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     OpcoesServidor opcoes;
     // Registered as a service and started by the service manager: serve as the service;
     // started any other way, serve as a plain local server.

@@ -1,0 +1,110 @@
+// The cost of crossing to a real rivedu on a Unix socket, beside the same work in process:
+// 10,000 sequential Le calls, and one BuscaRegistrosMovimento of 10,000 entries.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "foundation/registry.h"
+#include "foundation/test_support.h"
+#include "server/host/rpc/activation.h"
+#include "server/statements/tqcl_extrato.h"
+
+namespace {
+
+constexpr int kEntradas = 10000;
+
+struct Ambiente {
+    Ambiente() {
+        std::filesystem::create_directories(hives.Pasta().Em("run"));
+        std::filesystem::permissions(hives.Pasta().Em("run"), std::filesystem::perms::owner_all);
+        ::setenv("VOZ_RIVEDU_SOCKET", hives.Pasta().Em("run/rivedu.sock").c_str(), 1);
+        CRegistro reg;
+        reg.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Empresas\\BENCH");
+        reg.GravaTexto("CL", hives.Pasta().Caminho());
+        if (fork() == 0) {
+            execl(RIVEDU_PATH, RIVEDU_PATH, "-RegServer", nullptr);
+            _exit(127);
+        }
+        wait(nullptr);
+        TQCL_Extrato local;
+        local.Inicializa("BENCH", 1, 1);
+        tagREGEXT_BANPS e{};
+        std::strcpy(e.Data, "18/06/10");
+        e.Natureza = '+';
+        std::strcpy(e.cHistBco, "LANCAMENTO");
+        for (int i = 1; i <= kEntradas; ++i) {
+            e.Valor.int64 = i;
+            int32_t posicao = 0;
+            local.GravaEx(1, 1, 0, e, 0, &posicao);
+            posicoes.push_back(posicao);
+        }
+        rivedu::CriaInstancia(CLSID_TQCL_Extrato, &remoto);
+        remoto->Inicializa("BENCH", 1, 1);
+        remoto->InicializaExtrato(1, 1);
+    }
+
+    HivesTemporarios hives;
+    std::vector<int32_t> posicoes;
+    std::unique_ptr<ITQCL_Extrato> remoto;
+};
+
+Ambiente& Dados() {
+    static Ambiente ambiente;
+    return ambiente;
+}
+
+void Le(benchmark::State& state, ITQCL_Extrato& extrato) {
+    tagREGEXT_BANPS e{};
+    for (auto _ : state) {
+        for (int i = 0; i < kEntradas; ++i) {
+            extrato.Le(Dados().posicoes[static_cast<size_t>(i)], &e);
+        }
+    }
+}
+
+void BuscaRegistros(benchmark::State& state, ITQCL_Extrato& extrato) {
+    std::vector<tagREGEXT_BANPS> registros(kEntradas);
+    for (auto _ : state) {
+        extrato.BuscaRegistrosMovimento(1, 1, kEntradas, Dados().posicoes.data(), registros.data());
+        benchmark::DoNotOptimize(registros.data());
+    }
+}
+
+TQCL_Extrato& Local() {
+    static TQCL_Extrato local;
+    static bool pronto = [] {
+        local.Inicializa("BENCH", 1, 1);
+        local.InicializaExtrato(1, 1);
+        return true;
+    }();
+    (void)pronto;
+    return local;
+}
+
+void LeEmProcesso(benchmark::State& s) {
+    Dados(), Le(s, Local());
+}
+void LeNoServidor(benchmark::State& s) {
+    Le(s, *Dados().remoto);
+}
+void BuscaRegistrosEmProcesso(benchmark::State& s) {
+    Dados(), BuscaRegistros(s, Local());
+}
+void BuscaRegistrosNoServidor(benchmark::State& s) {
+    BuscaRegistros(s, *Dados().remoto);
+}
+
+BENCHMARK(LeEmProcesso)->Unit(benchmark::kMillisecond);
+BENCHMARK(LeNoServidor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuscaRegistrosEmProcesso)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuscaRegistrosNoServidor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
