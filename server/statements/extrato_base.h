@@ -13,6 +13,8 @@
 
 #include "foundation/hresult.h"
 #include "foundation/session_base.h"
+#include "server/host/typelib/records_balance.h"
+#include "server/host/typelib/records_links.h"
 #include "server/host/typelib/records_statement.h"
 #include "server/storage/record_file.h"
 
@@ -59,6 +61,30 @@ class CExtratoBase : public CCNSBase {
     HRESULT BuscaPonteirosConta(uint16_t iFilial, uint16_t iTamanho,
                                 _REG_INDEX_CONTAPS* pListaIndexContaps);
 
+    // Monthly balances (CLSALDO.DAT), one record per account, branch and month.
+    HRESULT GetSaldo(uint16_t iConta, uint16_t iMesAno, uint16_t iFilial, CURRENCY* vSaldoAnterior,
+                     CURRENCY* vSaldoAtual);
+    // Stores the month's balances; a file that cannot be opened or written is reported.
+    HRESULT SetSaldo(uint16_t iConta, uint16_t iMesAno, uint16_t iFilial, CURRENCY vSaldoAnterior,
+                     CURRENCY vSaldoAtual);
+    HRESULT GetQuantidadeSaldos(uint16_t* iQuantidade);
+    HRESULT GetSaldos(uint16_t iQuantidade, REG_SALDOS* pRegSaldos);
+    // The balance of the record's account and branch for its month, or of the latest earlier month
+    // (iMesAno 0 when there is none).
+    HRESULT GetSaldoMaisAtual(REG_SALDOS* pRegSaldo);
+
+    // The bank's last reconciliation number (CLNrCons.DAT) and its storing; the record read last
+    // is the one stored.
+    HRESULT GetUltimoNrConciliacao(uint16_t iPonteiroBanco, uint32_t* lNrConciliacao);
+    HRESULT SalvaArqNumConciliacao(uint16_t iPonteiroBanco, uint32_t lNrConciliacao);
+    // The pair's key (CLTABELA.DAT), given on first request. Returns a bare record-file code on
+    // failure, as do the link methods.
+    HRESULT GetChave(tagREG_TABELAPS* pRegTabelaps);
+    HRESULT GravaConcCN(const tagREG_CONCCNPS& RegConcCNps);
+    HRESULT ExcluiConcCN(const tagREG_CONCCNPS& RegConcCNps);
+    // Writes a text file with a plain name into the installation's reports folder (Windows-1252).
+    HRESULT EnviaArquivo(const REG_ARQUIVO& RegArquivo);
+
     // Selects the pair without any other effect.
     void SetNomeArquivo(uint16_t iConta, uint16_t iFilial);
     // Whether the selected main file exists.
@@ -81,6 +107,10 @@ class CExtratoBase : public CCNSBase {
     // Branch numbers of the statement files (pattern "CLE?????.???"), ascending and distinct.
     std::vector<uint16_t> FiliaisComExtrato() const;
     std::vector<uint16_t> ContasDaFilial(uint16_t iFilial) const;
+    // Walks the balance records from 1, calling visita(number, record) until it answers false;
+    // 0 at the end of the file, else the failing code.
+    template <class Visita>
+    static int PercorreSaldos(CArquivoDados& arquivo, Visita visita);
 
     CArquivoDados m_arqExtrato;
     CArquivoDados m_arqComplemento;
@@ -89,4 +119,6 @@ class CExtratoBase : public CCNSBase {
     bool m_bParValido = false;
     std::array<bool, kQuantidadeFlagsFilial> m_filiaisAtivas{};
     std::unordered_map<uint32_t, tagREGEXT_BANPS> m_tabelaExtratos;
+    // The CLNrCons.DAT record found by the last GetUltimoNrConciliacao (0 when none).
+    uint32_t m_iRegistroNumero = 0;
 };

@@ -63,20 +63,22 @@ HRESULT TQCL_Extrato::BuscaPonteirosConta(uint16_t iFilial, uint16_t iTamanho,
     return base_.BuscaPonteirosConta(iFilial, iTamanho, pListaIndexContaps);
 }
 
-HRESULT TQCL_Extrato::GetSaldo(uint16_t, uint16_t, uint16_t, CURRENCY*, CURRENCY*) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::GetSaldo(uint16_t iConta, uint16_t iMesAno, uint16_t iFilial,
+                               CURRENCY* vSaldoAnterior, CURRENCY* vSaldoAtual) {
+    return base_.GetSaldo(iConta, iMesAno, iFilial, vSaldoAnterior, vSaldoAtual);
 }
 
-HRESULT TQCL_Extrato::GetQuantidadeSaldos(uint16_t*) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::GetQuantidadeSaldos(uint16_t* iQuantidade) {
+    return base_.GetQuantidadeSaldos(iQuantidade);
 }
 
-HRESULT TQCL_Extrato::GetSaldos(uint16_t, REG_SALDOS*) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::GetSaldos(uint16_t iQuantidade, REG_SALDOS* pRegSaldos) {
+    return base_.GetSaldos(iQuantidade, pRegSaldos);
 }
 
-HRESULT TQCL_Extrato::SetSaldo(uint16_t, uint16_t, uint16_t, CURRENCY, CURRENCY) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::SetSaldo(uint16_t iConta, uint16_t iMesAno, uint16_t iFilial,
+                               CURRENCY vSaldoAnterior, CURRENCY vSaldoAtual) {
+    return base_.SetSaldo(iConta, iMesAno, iFilial, vSaldoAnterior, vSaldoAtual);
 }
 
 HRESULT TQCL_Extrato::BuscaConciliacao(const std::string&, const std::string&, uint16_t, uint16_t,
@@ -99,12 +101,12 @@ HRESULT TQCL_Extrato::ProcessaLancamentosAutomaticos(uint16_t, uint16_t, uint16_
     return E_NOTIMPL;
 }
 
-HRESULT TQCL_Extrato::GetUltimoNrConciliacao(uint16_t, uint32_t*) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::GetUltimoNrConciliacao(uint16_t iPonteiroBanco, uint32_t* lNrConciliacao) {
+    return base_.GetUltimoNrConciliacao(iPonteiroBanco, lNrConciliacao);
 }
 
-HRESULT TQCL_Extrato::SalvaArqNumConciliacao(uint16_t, uint32_t) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::SalvaArqNumConciliacao(uint16_t iPonteiroBanco, uint32_t lNrConciliacao) {
+    return base_.SalvaArqNumConciliacao(iPonteiroBanco, lNrConciliacao);
 }
 
 HRESULT TQCL_Extrato::BuscaApenasPonteirosMovimentoEx(uint16_t iFilial, uint16_t iConta,
@@ -128,26 +130,26 @@ HRESULT TQCL_Extrato::GravaEx(uint16_t iFilial, uint16_t iConta, int32_t lPosica
     return base_.GravaEx(iFilial, iConta, lPosicaoIn, RegExtratops, lNumeroSessao, lPosicaoOut);
 }
 
-HRESULT TQCL_Extrato::EnviaArquivo(const REG_ARQUIVO&) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::EnviaArquivo(const REG_ARQUIVO& RegArquivo) {
+    return base_.EnviaArquivo(RegArquivo);
 }
 
 HRESULT TQCL_Extrato::GetSaldoConta(uint16_t, uint16_t, uint16_t, CURRENCY*) {
     return E_NOTIMPL;
 }
 
-HRESULT TQCL_Extrato::GetChave(tagREG_TABELAPS*) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::GetChave(tagREG_TABELAPS* pRegTabelaps) {
+    return base_.GetChave(pRegTabelaps);
 }
 
-HRESULT TQCL_Extrato::GravaConcCN(const tagREG_CONCCNPS&) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::GravaConcCN(const tagREG_CONCCNPS& RegConcCNps) {
+    return base_.GravaConcCN(RegConcCNps);
 }
 
 HRESULT TQCL_Extrato::BuscaConcCN(std::string*, uint16_t, uint16_t) {
     return E_NOTIMPL;
 }
 
-HRESULT TQCL_Extrato::ExcluiConcCN(const tagREG_CONCCNPS&) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::ExcluiConcCN(const tagREG_CONCCNPS& RegConcCNps) {
+    return base_.ExcluiConcCN(RegConcCNps);
 }

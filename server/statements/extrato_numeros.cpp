@@ -1,0 +1,187 @@
+// Reconciliation counters, pair keys, links to accounting entries and files sent to the server.
+#include <cstring>
+#include <fstream>
+
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "server/statements/extrato_base.h"
+#include "server/statements/store_records.h"
+
+namespace {
+
+HRESULT Falha(int codigo) {
+    return HResultDeCodigo(static_cast<uint32_t>(codigo));
+}
+
+// A name that stays inside its folder: no separator, no drive, no "..", not empty.
+bool NomeSimples(const std::string& nome) {
+    return !nome.empty() && nome != "." && nome != ".." &&
+           nome.find_first_of("/\\:") == std::string::npos &&
+           nome.find("..") == std::string::npos && nome.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+HRESULT CExtratoBase::GetUltimoNrConciliacao(uint16_t iPonteiroBanco, uint32_t* lNrConciliacao) {
+    EscopoRastreio escopo(m_pTimer, "CExtratoBase::GetUltimoNrConciliacao");
+    if (!lNrConciliacao) {
+        return E_POINTER;
+    }
+    const std::string caminho = m_sDiretorio + kArquivoNumeros;
+    CArquivoDados arquivo;
+    int rc = arquivo.Abre(caminho, 'L', sizeof(RegistroNumeroConciliacao), true);
+    if (rc == kErroArquivoNaoEncontrado) {
+        const RegistroNumeroConciliacao zero{};
+        rc = arquivo.Abre(caminho, 'C', sizeof zero, false);
+        if (rc == 0) {
+            rc = arquivo.GravaInicio(&zero, sizeof zero);
+        }
+        arquivo.Fecha();
+        if (rc == 0) {
+            rc = arquivo.Abre(caminho, 'L', sizeof zero, false);
+        }
+    }
+    if (rc != 0) {
+        return Falha(rc);
+    }
+    m_iRegistroNumero = 0;
+    uint32_t numero = 0;
+    RegistroNumeroConciliacao r;
+    for (uint32_t n = 1; (rc = arquivo.LeRegistro(n, &r)) == 0; ++n) {
+        if (r.iPonteiroBanco == iPonteiroBanco) {
+            numero = r.lNrConciliacao;
+            m_iRegistroNumero = n;
+        }
+    }
+    if (rc != kErroFimDeArquivo) {
+        return Falha(rc);
+    }
+    *lNrConciliacao = numero;
+    return S_OK;
+}
+
+HRESULT CExtratoBase::SalvaArqNumConciliacao(uint16_t iPonteiroBanco, uint32_t lNrConciliacao) {
+    EscopoRastreio escopo(m_pTimer, "CExtratoBase::SalvaArqNumConciliacao");
+    CArquivoDados arquivo;
+    if (int rc = arquivo.Abre(m_sDiretorio + kArquivoNumeros, 'G',
+                              sizeof(RegistroNumeroConciliacao), false)) {
+        return Falha(rc);
+    }
+    RegistroNumeroConciliacao r{};
+    r.lNrConciliacao = lNrConciliacao;
+    r.iPonteiroBanco = iPonteiroBanco;
+    uint32_t posicao = m_iRegistroNumero;
+    if (int rc = arquivo.GravaRegistro(&r, &posicao, sizeof r)) {
+        return Falha(rc);
+    }
+    m_iRegistroNumero = posicao;
+    if (int rc = arquivo.Fecha(); rc > 1) {
+        return Falha(rc);
+    }
+    return S_OK;
+}
+
+HRESULT CExtratoBase::GetChave(tagREG_TABELAPS* pRegTabelaps) {
+    EscopoRastreio escopo(m_pTimer, "CExtratoBase::GetChave");
+    if (!pRegTabelaps) {
+        return E_POINTER;
+    }
+    CArquivoDados arquivo;
+    if (int rc = arquivo.Abre(m_sDiretorio + kArquivoTabela, 'G', sizeof(RegistroTabela), true)) {
+        return rc;
+    }
+    RegistroTabela r;
+    uint32_t n = 1;
+    int rc = 0;
+    for (; (rc = arquivo.LeRegistro(n, &r)) == 0; ++n) {
+        if (r.iConta == pRegTabelaps->iConta && r.iFilial == pRegTabelaps->iFilial) {
+            pRegTabelaps->lPosicao = r.lPosicao;
+            pRegTabelaps->iChave = r.iChave;
+            break;
+        }
+    }
+    if (rc != 0 && rc != kErroFimDeArquivo) {
+        return rc;
+    }
+    if (pRegTabelaps->iChave == 0) {
+        RegistroTabela novo{};
+        novo.lPosicao = n;
+        novo.iConta = pRegTabelaps->iConta;
+        novo.iFilial = pRegTabelaps->iFilial;
+        novo.iChave = static_cast<uint16_t>(n);
+        uint32_t posicao = 0;
+        if (int grava = arquivo.GravaRegistro(&novo, &posicao, sizeof novo)) {
+            return grava;
+        }
+        pRegTabelaps->lPosicao = posicao;
+        pRegTabelaps->iChave = static_cast<uint16_t>(posicao);
+    }
+    if (int fecha = arquivo.Fecha(); fecha > 1) {
+        return fecha;
+    }
+    return S_OK;
+}
+
+HRESULT CExtratoBase::GravaConcCN(const tagREG_CONCCNPS& RegConcCNps) {
+    EscopoRastreio escopo(m_pTimer, "CExtratoBase::GravaConcCN");
+    CArquivoDados arquivo;
+    if (int rc = arquivo.Abre(m_sDiretorio + kArquivoConcCN, 'G', sizeof(RegistroConcCN), true)) {
+        return rc;
+    }
+    RegistroConcCN r{};
+    r.iMesAnoLancamento = RegConcCNps.iMesAnoLancamento;
+    r.lPosicaoLancamento = RegConcCNps.lPosicaoLancamento;
+    r.lNumeroConciliacao = RegConcCNps.lNumeroConciliacao;
+    uint32_t posicao = 0;
+    if (int rc = arquivo.GravaRegistro(&r, &posicao, sizeof r)) {
+        return rc;
+    }
+    if (int rc = arquivo.Fecha(); rc > 1) {
+        return rc;
+    }
+    return S_OK;
+}
+
+HRESULT CExtratoBase::ExcluiConcCN(const tagREG_CONCCNPS& RegConcCNps) {
+    EscopoRastreio escopo(m_pTimer, "CExtratoBase::ExcluiConcCN");
+    CArquivoDados arquivo;
+    if (int rc = arquivo.Abre(m_sDiretorio + kArquivoConcCN, 'G', sizeof(RegistroConcCN), true)) {
+        return rc;
+    }
+    RegistroConcCN r;
+    int rc = 0;
+    for (uint32_t n = 1; (rc = arquivo.LeRegistro(n, &r)) == 0; ++n) {
+        if (r.cExcluido == 0 && r.iMesAnoLancamento == RegConcCNps.iMesAnoLancamento &&
+            r.lPosicaoLancamento == RegConcCNps.lPosicaoLancamento) {
+            r.cExcluido = 1;
+            uint32_t posicao = n;
+            if (int grava = arquivo.GravaRegistro(&r, &posicao, sizeof r)) {
+                return grava;
+            }
+            break;
+        }
+    }
+    if (rc != 0 && rc != kErroFimDeArquivo) {
+        return rc;
+    }
+    if (int fecha = arquivo.Fecha(); fecha > 1) {
+        return fecha;
+    }
+    return S_OK;
+}
+
+HRESULT CExtratoBase::EnviaArquivo(const REG_ARQUIVO& RegArquivo) {
+    EscopoRastreio escopo(m_pTimer, "CExtratoBase::EnviaArquivo");
+    if (!NomeSimples(RegArquivo.bsNomeArquivo)) {
+        return E_INVALIDARG;
+    }
+    std::string pasta;
+    if (int rc = CaminhoRelatorios(pasta)) {
+        return Falha(rc);
+    }
+    const std::string destino = JuntaCaminho(pasta, RegArquivo.bsNomeArquivo);
+    std::ofstream saida(destino, std::ios::binary | std::ios::trunc);
+    saida << Utf8ParaCp1252(RegArquivo.bsDadosArquivo);
+    saida.close();
+    return saida ? S_OK : E_ACCESSDENIED;
+}
