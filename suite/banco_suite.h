@@ -17,6 +17,10 @@ class Comando {
   public:
     Comando(sqlite3* banco, std::string_view sql);
     ~Comando();
+    Comando(Comando&& outro) noexcept
+        : banco_(outro.banco_), comando_(outro.comando_), falhou_(outro.falhou_) {
+        outro.comando_ = nullptr;
+    }
     Comando(const Comando&) = delete;
     Comando& operator=(const Comando&) = delete;
 

@@ -33,10 +33,7 @@ class EmpresaSuite {
         if (!Aberta()) {
             return E_UNEXPECTED;
         }
-        Comando cmd = banco_->Prepara(sql);
-        cmd.Liga(1, id_);
-        int indice = 2;
-        (cmd.Liga(indice++, static_cast<int64_t>(chaves)), ...);
+        Comando cmd = Prepara(sql, chaves...);
         if (cmd.Proximo()) {
             return cmd.Registro(0, reg) ? S_OK : SUITE_E_BANCO;
         }
@@ -50,10 +47,7 @@ class EmpresaSuite {
         if (!Aberta()) {
             return E_UNEXPECTED;
         }
-        Comando cmd = banco_->Prepara(sql);
-        cmd.Liga(1, id_);
-        int indice = 2;
-        (cmd.Liga(indice++, static_cast<int64_t>(chaves)), ...);
+        Comando cmd = Prepara(sql, chaves...);
         if (cmd.Proximo()) {
             *valor = cmd.Inteiro(0);
         }
@@ -61,6 +55,15 @@ class EmpresaSuite {
     }
 
   private:
+    template <class... Chaves>
+    Comando Prepara(std::string_view sql, Chaves... chaves) {
+        Comando cmd = banco_->Prepara(sql);
+        cmd.Liga(1, id_);
+        int indice = 2;
+        (cmd.Liga(indice++, static_cast<int64_t>(chaves)), ...);
+        return cmd;
+    }
+
     std::unique_ptr<BancoSuite> banco_;
     int64_t id_ = 0;
 };
