@@ -407,6 +407,9 @@ HRESULT LeCarga(const std::string& arquivo, Carga& carga, std::string& erro) {
     } catch (const ErroJson& e) {
         erro = arquivo + ": " + (e.caminho.empty() ? std::string() : e.caminho + ": ") + e.motivo;
         return E_INVALIDARG;
+    } catch (const std::exception& e) {
+        erro = arquivo + ": não foi possível ler o arquivo (" + e.what() + ")";
+        return E_FAIL;
     }
     return S_OK;
 }
