@@ -42,7 +42,8 @@ constexpr uint32_t CodigoDeHResult(HRESULT hr) {
     return (bits & 0xFFFF0000u) == 0x80040000u ? (bits & 0xFFFFu) : 0u;
 }
 
-// The class has no registration that would start its server.
+// The class has no registration that would start its server (or, for a suite service, no class
+// of that name is registered in the service factory).
 constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
 // The registered server program could not be started, or ended at once.
 constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = static_cast<HRESULT>(0x80080005u);

@@ -1,5 +1,8 @@
 #include "foundation/test_support.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,4 +55,36 @@ void GravaArquivo(const std::string& caminho, const std::string& conteudo) {
     std::filesystem::create_directories(std::filesystem::path(caminho).parent_path());
     std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
     out << conteudo;
+}
+
+namespace {
+
+std::string Aspas(const std::string& s) {
+    std::string r = "'";
+    for (char c : s) {
+        r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return r + "'";
+}
+
+}  // namespace
+
+SaidaPrograma ExecutaPrograma(const std::string& programa, const std::vector<std::string>& args) {
+    std::string comando = Aspas(programa);
+    for (const auto& a : args) {
+        comando += " " + Aspas(a);
+    }
+    comando += " 2>&1";
+    SaidaPrograma s;
+    FILE* p = ::popen(comando.c_str(), "r");
+    if (p == nullptr) {
+        return s;
+    }
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) {
+        s.texto.append(buf, n);
+    }
+    const int estado = ::pclose(p);
+    s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    return s;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class PastaTemporaria {
   public:
@@ -37,6 +38,15 @@ class HivesTemporarios {
     bool tinhaMaquina_ = false;
     bool tinhaUsuario_ = false;
 };
+
+// What a program run by a test printed (standard output and error together) and its exit code.
+struct SaidaPrograma {
+    int codigo = -1;
+    std::string texto;
+};
+// Runs the program with the arguments (each passed as one word, without a shell's expansions) and
+// waits for it.
+SaidaPrograma ExecutaPrograma(const std::string& programa, const std::vector<std::string>& args);
 
 std::string LeArquivo(const std::string& caminho);
 void GravaArquivo(const std::string& caminho, const std::string& conteudo);

@@ -10,19 +10,14 @@ DEMO="$PWD/demo"
 export VOZ_REGISTRY_MACHINE="$DEMO/registro/machine.reg"
 export VOZ_REGISTRY_USER="$DEMO/registro/user.reg"
 vozreg=build/tools/vozreg/vozreg
-mkdir -p "$DEMO/mensagens" "$DEMO/relatorios" "$DEMO/ajuda" "$DEMO/cadastros" "$DEMO/imagens" \
-    "$DEMO/empresas/demo/cl" "$DEMO/empresas/demo/cn" "$DEMO/empresas/demo/df"
-cp share/mensagens/TQCLMens.txt "$DEMO/mensagens/"
+vozsuite=build/suite/vozsuite
+empresa='Empresa Demonstração'
+"$vozsuite" instalar "$DEMO"
+"$vozsuite" empresa "$empresa" --dados "$DEMO/empresas/demo/cl" --contabil "$DEMO/empresas/demo/cn" \
+    --financeiro "$DEMO/empresas/demo/df"
+"$vozsuite" carregar "$empresa" share/exemplos/empresa-demo.json
 
 raiz='HKLM\SOFTWARE\VO Zerovire'
-"$vozreg" set "$raiz" Mensagens "$DEMO/mensagens"
-"$vozreg" set "$raiz" Relatorios "$DEMO/relatorios"
-"$vozreg" set "$raiz" Ajuda "$DEMO/ajuda"
-"$vozreg" set "$raiz" Cadastros "$DEMO/cadastros"
-"$vozreg" set "$raiz" Imagens "$DEMO/imagens"
-"$vozreg" set "$raiz\\Empresas\\Empresa Demonstração" CL "$DEMO/empresas/demo/cl"
-"$vozreg" set "$raiz\\Empresas\\Empresa Demonstração" CN "$DEMO/empresas/demo/cn"
-"$vozreg" set "$raiz\\Empresas\\Empresa Demonstração" DF "$DEMO/empresas/demo/df"
 # The demo runs in June 2010: dates stop at 31/12/2026, so the program clock is pinned.
 agora=$(date '+%d/%m/%Y;%H:%M:%S:000')
 "$vozreg" set 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment' \

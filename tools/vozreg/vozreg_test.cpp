@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,34 +8,10 @@
 
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    std::string texto;  // standard output and standard error
-};
-
-std::string Aspas(const std::string& s) {
-    std::string r = "'";
-    for (char c : s) {
-        r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return r + "'";
-}
+using Saida = SaidaPrograma;
 
 Saida Executa(const std::vector<std::string>& args) {
-    std::string comando = VOZREG_PATH;
-    for (const auto& a : args) {
-        comando += " " + Aspas(a);
-    }
-    comando += " 2>&1";
-    Saida s;
-    FILE* p = ::popen(comando.c_str(), "r");
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) {
-        s.texto.append(buf, n);
-    }
-    const int estado = ::pclose(p);
-    s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    return s;
+    return ExecutaPrograma(VOZREG_PATH, args);
 }
 
 class Ferramenta : public ::testing::Test {

@@ -1,0 +1,17 @@
+// The tables of suite.db. Every row belongs to a company; each record the services hand over is
+// kept whole as the bytes of its layout, beside the columns the queries select by.
+#pragma once
+
+#include "foundation/suite/tesouraria.h"
+#include "suite/banco_suite.h"
+
+// The kinds of rows of the table "documentos".
+inline constexpr int kDocumentoFormaPagamento = 1;
+inline constexpr int kDocumentoTipo = 2;
+
+// What the column tesouraria.data_disponibilidade holds for an entry: its availability date, or
+// its posting date when it has none.
+uint16_t DataDisponivel(const tagREG_TESOURARIA_CONCILIACAO& r);
+
+// Creates the tables that do not exist yet; S_OK or SUITE_E_BANCO.
+HRESULT CriaEsquema(BancoSuite& banco);
