@@ -122,22 +122,9 @@ HRESULT CPropriedadesCBNBase::BuscaRegistrosHistorico(int32_t lTamanho,
     if (!pListaPosicao || !pListaRegExtHisps) {
         return E_POINTER;
     }
-    CArquivoDados arquivo;
-    if (int rc = arquivo.Abre(m_sCaminho, 'L', kTamanhoHistorico, true)) {
-        return FalhaArquivo(rc);
-    }
-    for (int32_t i = 0; i < lTamanho; ++i) {
-        if (pListaPosicao[i] <= 0) {
-            return E_INVALIDARG;
-        }
-        RegistroHistorico registro;
-        if (int rc = arquivo.LeRegistro(static_cast<uint32_t>(pListaPosicao[i]), &registro)) {
-            return FalhaArquivo(rc);
-        }
-        pListaRegExtHisps[i] = Converte(registro);
-        pListaRegExtHisps[i].Posicao = static_cast<uint32_t>(pListaPosicao[i]);
-    }
-    return S_OK;
+    return LeListados<RegistroHistorico>(
+        m_sCaminho, lTamanho, pListaPosicao, pListaRegExtHisps,
+        [this](const RegistroHistorico& registro) { return Converte(registro); });
 }
 
 HRESULT CPropriedadesCBNBase::Grava(int32_t lPosicaoIn, const _REGEXTHISPS& RegExtHisps, int32_t,

@@ -41,6 +41,26 @@ int VarreRegistros(CArquivoDados& arquivo, uint32_t tamanho,
     }
 }
 
+HRESULT LeRegistrosListados(const std::string& caminho, uint32_t tamanho, int32_t quantidade,
+                            const int32_t* posicoes,
+                            const std::function<void(int32_t, const char*)>& converte) {
+    CArquivoDados arquivo;
+    if (int rc = arquivo.Abre(caminho, 'L', tamanho, true)) {
+        return FalhaArquivo(rc);
+    }
+    std::vector<char> registro(tamanho);
+    for (int32_t i = 0; i < quantidade; ++i) {
+        if (posicoes[i] <= 0) {
+            return E_INVALIDARG;
+        }
+        if (int rc = arquivo.LeRegistro(static_cast<uint32_t>(posicoes[i]), registro.data())) {
+            return FalhaArquivo(rc);
+        }
+        converte(i, registro.data());
+    }
+    return S_OK;
+}
+
 int FechaGravado(CArquivoDados& arquivo) {
     const int rc = arquivo.Fecha();
     return rc > 1 ? rc : 0;

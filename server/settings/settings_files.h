@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,25 @@ int AbreRecriando(CArquivoDados& arquivo, const std::string& caminho, char modo,
 // the open file. 0 when the end was reached, otherwise the code of the failed read.
 int VarreRegistros(CArquivoDados& arquivo, uint32_t tamanho,
                    const std::function<void(uint32_t, const char*)>& visita);
+
+// Reads the records of the numbers listed (each at least 1, else E_INVALIDARG) from the file,
+// opened for reading and created when it never existed, and hands the i-th to `converte`.
+HRESULT LeRegistrosListados(const std::string& caminho, uint32_t tamanho, int32_t quantidade,
+                            const int32_t* posicoes,
+                            const std::function<void(int32_t, const char*)>& converte);
+
+// The records listed, each converted to its interface record with Posicao = its number.
+template <typename Registro, typename Saida, typename Converte>
+HRESULT LeListados(const std::string& caminho, int32_t quantidade, const int32_t* posicoes,
+                   Saida* saida, Converte converte) {
+    return LeRegistrosListados(caminho, sizeof(Registro), quantidade, posicoes,
+                               [&](int32_t i, const char* bytes) {
+                                   Registro registro;
+                                   std::memcpy(&registro, bytes, sizeof registro);
+                                   saida[i] = converte(registro);
+                                   saida[i].Posicao = static_cast<uint32_t>(posicoes[i]);
+                               });
+}
 
 // Closes a file that was written; 0, or the code of a failed close.
 int FechaGravado(CArquivoDados& arquivo);
