@@ -1,6 +1,7 @@
 // The fields of the import layouts (CLEXTLFX.DAT) and their chains.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "server/settings/leiautes_base.h"
@@ -12,11 +13,10 @@ constexpr uint32_t kTamanhoCampo = sizeof(RegistroCampo);
 // Links are 16-bit: no field record can lie beyond this one.
 constexpr uint32_t kMaiorCampo = UINT16_MAX;
 
-}  // namespace
-
-HRESULT CImportacaoCBNBase::PercorreCampos(
-    CArquivoDados& campos, uint16_t primeiro,
-    const std::function<void(uint32_t, const RegistroCampo&)>& visita) {
+// Calls `visita` for each field of the chain that starts at `primeiro`, in order. A chain that
+// comes back to a field or links past the end of the file is damaged: 0x80040000 | 16098.
+HRESULT PercorreCampos(CArquivoDados& campos, uint16_t primeiro,
+                       const std::function<void(uint32_t, const RegistroCampo&)>& visita) {
     std::vector<bool> vistos(kMaiorCampo + 1, false);
     for (uint32_t n = primeiro; n != 0;) {
         if (vistos[n]) {
@@ -32,6 +32,8 @@ HRESULT CImportacaoCBNBase::PercorreCampos(
     }
     return S_OK;
 }
+
+}  // namespace
 
 HRESULT CImportacaoCBNBase::CamposVivos(int32_t lPosLeiaute, std::vector<uint32_t>& posicoes) {
     RegistroLeiaute leiaute;

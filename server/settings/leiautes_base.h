@@ -13,7 +13,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,9 +69,6 @@ class CImportacaoCBNBase : public CCNSBase {
     // The live layout of that Windows-1252 name, without regard to case; 0 when none.
     HRESULT BuscaPorNome(const std::string& nome, uint32_t* posicao, RegistroLeiaute* registro);
     HRESULT LeRegistroLeiaute(int32_t lPosicao, RegistroLeiaute* registro);
-    // Calls `visita` for each field of the layout's chain, in order, with the file open.
-    HRESULT PercorreCampos(CArquivoDados& campos, uint16_t primeiro,
-                           const std::function<void(uint32_t, const RegistroCampo&)>& visita);
     HRESULT CamposVivos(int32_t lPosLeiaute, std::vector<uint32_t>& posicoes);
     HRESULT AcrescentaCampo(int32_t lPosLeiaute, RegistroCampo registro, uint32_t* posicao);
     HRESULT RegravaCampo(uint32_t posicao, RegistroCampo registro);
