@@ -24,6 +24,9 @@ constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000Au);
 // A division by zero in a money operation.
 constexpr HRESULT DISP_E_DIVBYZERO = static_cast<HRESULT>(0x80020012u);
 
+// Status of a business object's Exclui given record number 0: nothing to delete (not a failure).
+constexpr HRESULT kExcluiSemPosicao = 267950;
+
 constexpr bool SUCCEEDED(HRESULT hr) {
     return hr >= 0;
 }

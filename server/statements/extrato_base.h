@@ -18,8 +18,6 @@
 #include "server/host/typelib/records_statement.h"
 #include "server/storage/record_file.h"
 
-// Status of Exclui(0): nothing to delete (not a failure).
-inline constexpr HRESULT kExcluiSemPosicao = 267950;
 // Branches have three digits in the file names; the active flags cover 0-998.
 inline constexpr uint16_t kMaiorFilial = 999;
 inline constexpr size_t kQuantidadeFlagsFilial = 999;

@@ -259,6 +259,7 @@ int CArquivoDados::Abre(const std::string& caminhoPedido, char modo, size_t tama
         const int fd = AbreUmaVez(caminho, modo, &erro);
         if (fd >= 0) {
             fd_ = fd;
+            escrita_ = modo != 'L';
             if (modo == 'C') {
                 LimpaErroArquivo(nome_);
             }
@@ -377,6 +378,10 @@ uint32_t CArquivoDados::QuantidadeRegistros() const {
     return static_cast<uint32_t>(std::min<uint64_t>(TamanhoDe(fd_) / tamanho_, UINT32_MAX));
 }
 
+uint64_t CArquivoDados::Tamanho() const {
+    return fd_ < 0 ? 0 : TamanhoDe(fd_);
+}
+
 int CArquivoDados::LeRegistro(uint32_t n, void* destino) {
     const char* registro = nullptr;
     uint32_t quantidade = 0;
@@ -476,6 +481,23 @@ int CArquivoDados::GravaInicio(const void* origem, size_t bytes) {
     return 0;
 }
 
+int CArquivoDados::Esvazia() {
+    if (fd_ < 0) {
+        return kErroArquivoInvalido;
+    }
+    if (!escrita_) {
+        return kErroAcessoNegado;
+    }
+    ReiniciaJanela();
+    if (::ftruncate(fd_, 0) != 0) {
+        const int erro = errno;
+        MarcaErroArquivo(nome_);
+        return CodigoEntradaSaida(erro);
+    }
+    posicao_ = 0;
+    return 0;
+}
+
 int CArquivoDados::Rebobina() {
     if (fd_ < 0) {
         return kErroArquivoInvalido;
@@ -502,6 +524,7 @@ int CArquivoDados::LeProximo(size_t bytes, void* destino) {
 }
 
 int CArquivoDados::Fecha() {
+    escrita_ = false;
     janela_.clear();
     janela_.shrink_to_fit();
     ReiniciaJanela();

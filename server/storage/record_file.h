@@ -37,6 +37,8 @@ class CArquivoDados {
     int GravaRegistro(const void* origem, uint32_t* n, size_t bytes);
     // Writes at offset 0 (the zero record of a new file).
     int GravaInicio(const void* origem, size_t bytes);
+    // Cuts a file open for writing ('G', 'C') to length 0; 16080 when it is open only for reading.
+    int Esvazia();
     int Rebobina();
     // The next `bytes` from the current position; 16021 when fewer remain.
     int LeProximo(size_t bytes, void* destino);
@@ -46,6 +48,8 @@ class CArquivoDados {
     bool Aberto() const { return fd_ >= 0; }
     // Number of whole records in the open file (the zero record included).
     uint32_t QuantidadeRegistros() const;
+    // Length of the open file in bytes; 0 when none is open.
+    uint64_t Tamanho() const;
     const std::string& NomeArquivo() const { return nome_; }
 
   private:
@@ -60,6 +64,7 @@ class CArquivoDados {
     int64_t inicioJanela_ = -1;
     size_t tamanhoJanela_ = 0;
     uint64_t posicao_ = 0;
+    bool escrita_ = false;
 };
 
 // Sets the registry's error mark to the file's name ("Usuario" = "0", "Arquivo" = name).

@@ -177,6 +177,23 @@ TEST_F(ArquivoDados, ModoCriacaoEsvaziaELimpaAMarca) {
     EXPECT_EQ(LeTextoRegistro(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Erros", "Arquivo"), " ");
 }
 
+TEST_F(ArquivoDados, EsvaziaSoQuemEscreve) {
+    GravaArquivo(Caminho("R.DAT"), std::string(3 * 24, '\7'));
+    CArquivoDados a;
+    ASSERT_EQ(a.Abre(Caminho("R.DAT"), 'L', 24, false), 0);
+    EXPECT_EQ(a.Esvazia(), kErroAcessoNegado);
+    EXPECT_EQ(a.Tamanho(), 72u);
+    ASSERT_EQ(a.Abre(Caminho("R.DAT"), 'G', 24, false), 0);
+    Registro24 r;
+    ASSERT_EQ(a.LeRegistro(2, &r), 0);
+    EXPECT_EQ(a.Esvazia(), 0);
+    EXPECT_EQ(a.Tamanho(), 0u);
+    EXPECT_EQ(a.LeRegistro(2, &r), kErroFimDeArquivo);
+    a.Fecha();
+    EXPECT_EQ(a.Esvazia(), kErroArquivoInvalido);
+    EXPECT_EQ(LeArquivo(Caminho("R.DAT")), "");
+}
+
 // One process holds the file for writing; another process's writer is refused after its retries,
 // its reader is not.
 TEST_F(ArquivoDados, UmEscritorPorVezEntreProcessos) {
