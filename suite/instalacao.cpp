@@ -83,6 +83,26 @@ HRESULT Falha(BancoSuite& banco, const std::string& contexto, std::string& erro)
     return SUITE_E_BANCO;
 }
 
+// The module's master record of a new company (CLMESTRE.DAT, 512 bytes): everything zero but the
+// data version at offset 4, 2 for a company that has no older statement data to upgrade. An
+// existing record is kept.
+bool CriaRegistroMestre(const std::string& pastaModulo, std::string& erro) {
+    const std::string caminho = JuntaCaminho(pastaModulo, "CLMESTRE.DAT");
+    if (std::filesystem::exists(caminho)) {
+        return true;
+    }
+    std::string registro(512, '\0');
+    registro[4] = 2;
+    std::ofstream saida(caminho, std::ios::binary);
+    saida.write(registro.data(), static_cast<std::streamsize>(registro.size()));
+    saida.close();
+    if (!saida) {
+        erro = "não foi possível criar " + caminho;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 HRESULT InstalaSuite(const std::string& pasta, std::string& erro) {
@@ -151,6 +171,9 @@ HRESULT RegistraEmpresa(const std::string& nome, const std::string& dados,
     cmd.Liga(1, nome).LigaRegistro(2, REG_EMPRESA{}).LigaRegistro(3, REG_PARAMETROS_FILIAL{});
     if (FAILED(cmd.LigaRegistro(4, REG_PARAMETROS_PLANO{}).Executa())) {
         return Falha(*banco, CaminhoBancoSuite(), erro);
+    }
+    if (!CriaRegistroMestre(cl, erro)) {
+        return E_FAIL;
     }
     return GravaValores(HKEY_LOCAL_MACHINE, ChaveEmpresa(nome),
                         {{"CL", cl}, {"CN", cn}, {"DF", df}}, erro);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/paths.h"
+#include "server/settings/leiautes_prontos.h"
 #include "suite/instalacao.h"
 
 namespace {
@@ -57,13 +59,27 @@ int Empresa(const std::vector<std::string>& args) {
     return Resultado(RegistraEmpresa(args[1], dados, contabil, financeiro, erro), erro);
 }
 
+// The installation, then the ready import layouts in its reports folder.
+int Instala(const std::string& pasta) {
+    std::string erro;
+    if (const int r = Resultado(InstalaSuite(pasta, erro), erro); r != 0) {
+        return r;
+    }
+    std::string relatorios;
+    CaminhoRelatorios(relatorios);
+    if (FAILED(CriaLeiautesProntos(relatorios))) {
+        return Resultado(E_FAIL, "não foi possível gravar os leiautes prontos em " + relatorios);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string erro;
     if (args.size() == 2 && args[0] == "instalar") {
-        return Resultado(InstalaSuite(args[1], erro), erro);
+        return Instala(args[1]);
     }
     if (!args.empty() && args[0] == "empresa") {
         return Empresa(args);

@@ -12,6 +12,7 @@
 #include "server/host/registration.h"
 #include "server/host/rpc/endpoint.h"
 #include "server/host/server_process.h"
+#include "suite/registra_servicos.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     // mapping and faulting it in afresh each time.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    RegistraServicosSuite();
     OpcoesServidor opcoes;
     // Registered as a service and started by the service manager: serve as the service;
     // started any other way, serve as a plain local server.

@@ -31,6 +31,20 @@ tagREGEXT_BANPS Entrada(const char* data, int64_t valor, const char* historico) 
     return e;
 }
 
+// Field by field: the bytes between packed fields carry nothing.
+bool MesmaEntrada(const tagREGEXT_BANPS& a, const tagREGEXT_BANPS& b) {
+    return a.Valor.int64 == b.Valor.int64 && a.DocGrupo == b.DocGrupo &&
+           a.Documento == b.Documento && std::memcmp(a.Data, b.Data, sizeof a.Data) == 0 &&
+           a.Natureza == b.Natureza && a.Conciliado == b.Conciliado && a.Excluido == b.Excluido &&
+           a.Posicao == b.Posicao && a.lNumeroConciliacao == b.lNumeroConciliacao &&
+           a.iPonteiroComplemento == b.iPonteiroComplemento && a.iFilial == b.iFilial &&
+           a.iConta == b.iConta && a.cVersaoRegistro == b.cVersaoRegistro &&
+           a.iDataConciliacao == b.iDataConciliacao &&
+           std::memcmp(a.cCodigoMvtoBco, b.cCodigoMvtoBco, sizeof a.cCodigoMvtoBco) == 0 &&
+           std::memcmp(a.cHistBco, b.cHistBco, sizeof a.cHistBco) == 0 &&
+           a.cTipoConciliacao == b.cTipoConciliacao;
+}
+
 int Executa(const std::vector<std::string>& argumentos) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -76,7 +90,13 @@ class Rivedu : public ::testing::Test {
         ASSERT_EQ(reg.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Empresas\\EMP1"),
                   ERROR_SUCCESS);
         ASSERT_EQ(reg.GravaTexto("CL", hives.Pasta().Em("dados")), ERROR_SUCCESS);
+        ASSERT_EQ(reg.GravaTexto("DF", hives.Pasta().Em("dados")), ERROR_SUCCESS);
         std::filesystem::create_directories(hives.Pasta().Em("dados"));
+        std::filesystem::create_directories(hives.Pasta().Em("relatorios"));
+        CRegistro instalacao;
+        ASSERT_EQ(instalacao.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire"), ERROR_SUCCESS);
+        ASSERT_EQ(instalacao.GravaTexto("Relatorios", hives.Pasta().Em("relatorios")),
+                  ERROR_SUCCESS);
         ASSERT_EQ(Executa({"-RegServer"}), 0);
     }
     void TearDown() override {
@@ -115,11 +135,13 @@ TEST_F(Rivedu, AtivacaoIniciaOServidorEOsResultadosSaoOsDoProcesso) {
     EXPECT_EQ(nLocal, 3);
     int32_t posicoes[3] = {};
     ASSERT_EQ(remoto->BuscaApenasPonteirosMovimento(1, 12, 0, 0, 3, posicoes), S_OK);
-    tagREGEXT_BANPS viaServidor[3];
-    tagREGEXT_BANPS emProcesso[3];
+    tagREGEXT_BANPS viaServidor[3] = {};
+    tagREGEXT_BANPS emProcesso[3] = {};
     ASSERT_EQ(remoto->BuscaRegistrosMovimento(1, 12, 3, posicoes, viaServidor), S_OK);
     ASSERT_EQ(local.BuscaRegistrosMovimento(1, 12, 3, posicoes, emProcesso), S_OK);
-    EXPECT_EQ(std::memcmp(viaServidor, emProcesso, sizeof viaServidor), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(MesmaEntrada(viaServidor[i], emProcesso[i])) << i;
+    }
     EXPECT_STREQ(viaServidor[2].cHistBco, "DEPÓSITO");
     tagREGEXT_BANPS lido{};
     ASSERT_EQ(remoto->InicializaExtrato(12, 1), S_OK);
@@ -133,6 +155,52 @@ TEST_F(Rivedu, AtivacaoIniciaOServidorEOsResultadosSaoOsDoProcesso) {
     // Releasing the last object ends the plain server.
     remoto.reset();
     EXPECT_TRUE(Espera([&] { return !ServidorAtende(socket_); }));
+}
+
+TEST_F(Rivedu, LeiautesERegistroMestrePeloServidor) {
+    std::string mestre(512, '\0');
+    mestre[4] = 2;
+    GravaArquivo(hives.Pasta().Em("dados/CLMESTRE.DAT"), mestre);
+
+    std::unique_ptr<ITQCL_ImportacaoCBN> leiautes;
+    ASSERT_EQ(
+        rivedu::CriaInstancia(*rivedu::ClasseDoProgId("RIVEDU.TQCL_ImportacaoCBN.1"), &leiautes),
+        S_OK);
+    ASSERT_EQ(leiautes->Inicializa(), S_OK);
+    _REGEXTNOMEPS nome{};
+    std::strcpy(nome.cDescricao, "Banco Exemplo");
+    nome.cSeparador = 2;
+    int32_t posicaoLeiaute = 0;
+    ASSERT_EQ(leiautes->GravaNomeLeiaute(0, nome, &posicaoLeiaute), S_OK);
+    _REGEXTLAYFIXOPS campo{};
+    campo.Tamanho = 10;
+    campo.EhData = 1;
+    int32_t posicaoCampo = 0;
+    ASSERT_EQ(leiautes->Grava(posicaoLeiaute, 0, campo, &posicaoCampo), S_OK);
+    int32_t achado = 0;
+    _REGEXTNOMEPS lido{};
+    ASSERT_EQ(leiautes->ExisteLayout("BANCO EXEMPLO", &achado, &lido), S_OK);
+    EXPECT_EQ(achado, posicaoLeiaute);
+    EXPECT_EQ(lido.cSeparador, 2);
+    uint16_t campos = 0;
+    ASSERT_EQ(leiautes->BuscaQuantidadeCamposLayFixo(posicaoLeiaute, &campos), S_OK);
+    EXPECT_EQ(campos, 1);
+
+    std::unique_ptr<ITQCL_Mestre> mestreRemoto;
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Mestre, &mestreRemoto), S_OK);
+    ASSERT_EQ(mestreRemoto->Inicializa("EMP1", 1, 1), S_OK);
+    ASSERT_EQ(mestreRemoto->GravaFormatoData('4'), S_OK);
+    _REG_MESTRE registro{};
+    ASSERT_EQ(mestreRemoto->Le(&registro), S_OK);
+    EXPECT_EQ(registro.iVersaoSistema, 2);
+    EXPECT_EQ(registro.cFormatoData, '4');
+
+    std::unique_ptr<ITQCL_Conciliacao> conciliacao;
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Conciliacao, &conciliacao), S_OK);
+    ASSERT_EQ(conciliacao->Inicializa("EMP1", 1, 1), S_OK);
+    uint16_t lan = 0;
+    uint16_t mov = 0;
+    EXPECT_EQ(conciliacao->Concilia(1, 1, 0, 0, &lan, &mov), E_NOTIMPL);
 }
 
 TEST_F(Rivedu, RegistroDeixaAsEntradasDocumentadas) {

@@ -1,7 +1,7 @@
 // IFonteHistoricos: where the history codes store reads the suite's standard histories (code and
-// description of a history given its index in the suite's register). The server installs the
-// factory of the suite's history server once, before any business object is created; tests hand
-// a fake of their own to the store.
+// description of a history given its index in the suite's register). By default it is the suite's
+// history server, created through the service factory; tests hand a fake of their own to the
+// store or install another factory.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +20,6 @@ inline constexpr size_t kTamanhoDescricaoHistorico = 70;
 inline constexpr size_t kInicioCodigoHistorico = 86;
 inline constexpr size_t kTamanhoCodigoHistorico = 6;
 
-// The history server's class is not registered (no factory installed).
-inline constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
-
 class IFonteHistoricos {
   public:
     virtual ~IFonteHistoricos() = default;
@@ -33,6 +30,7 @@ class IFonteHistoricos {
 
 using FabricaFonteHistoricos = std::function<std::unique_ptr<IFonteHistoricos>()>;
 
-// The factory that business objects built without one use; none until one is installed.
+// The factory that business objects built without one use: the one installed, or (nullptr) the
+// suite's history server.
 void DefineFabricaFonteHistoricos(FabricaFonteHistoricos fabrica);
 FabricaFonteHistoricos FabricaFonteHistoricosPadrao();

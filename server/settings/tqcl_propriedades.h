@@ -1,6 +1,6 @@
 // TQCL_PropriedadesCBN: the business object of the statement history codes and the positive-check
 // option; every method is CPropriedadesCBNBase's. Built without a factory, it takes its history
-// source from the one the server installed (DefineFabricaFonteHistoricos).
+// source from FabricaFonteHistoricosPadrao (the suite's history server unless another is set).
 #pragma once
 
 #include "server/host/typelib/itqcl_propriedades.h"
