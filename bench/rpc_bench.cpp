@@ -14,6 +14,8 @@
 #include "foundation/test_support.h"
 #include "server/host/rpc/activation.h"
 #include "server/statements/tqcl_extrato.h"
+#include "suite/instalacao.h"
+#include "suite/registra_servicos.h"
 
 namespace {
 
@@ -24,9 +26,11 @@ struct Ambiente {
         std::filesystem::create_directories(hives.Pasta().Em("run"));
         std::filesystem::permissions(hives.Pasta().Em("run"), std::filesystem::perms::owner_all);
         ::setenv("VOZ_RIVEDU_SOCKET", hives.Pasta().Em("run/rivedu.sock").c_str(), 1);
-        CRegistro reg;
-        reg.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Empresas\\BENCH");
-        reg.GravaTexto("CL", hives.Pasta().Caminho());
+        std::string erro;
+        InstalaSuite(hives.Pasta().Em("instalacao"), erro);
+        RegistraEmpresa("BENCH", hives.Pasta().Em("dados"), "", "", erro);
+        CarregaEmpresa("BENCH", std::string(VOZ_SHARE_DIR) + "/exemplos/empresa-demo.json", erro);
+        RegistraServicosSuite();
         if (fork() == 0) {
             execl(RIVEDU_PATH, RIVEDU_PATH, "-RegServer", nullptr);
             _exit(127);

@@ -73,7 +73,7 @@ BENCHMARK(LeituraSimples)->Unit(benchmark::kMillisecond);
 void BuscaQuantidadeMovimento(benchmark::State& state) {
     Dados();
     CExtratoBase extrato;
-    extrato.Inicializa("BENCH", 1, 1);
+    extrato.CCNSBase::Inicializa("BENCH", 1, 1);
     for (auto _ : state) {
         int32_t n = 0;
         extrato.BuscaQuantidadeMovimento(1, 1, 0, 0, &n);
@@ -85,7 +85,7 @@ BENCHMARK(BuscaQuantidadeMovimento)->Unit(benchmark::kMillisecond);
 void BuscaRegistrosMovimento10000(benchmark::State& state) {
     Dados();
     CExtratoBase extrato;
-    extrato.Inicializa("BENCH", 1, 1);
+    extrato.CCNSBase::Inicializa("BENCH", 1, 1);
     std::vector<int32_t> posicoes(10000);
     for (size_t i = 0; i < posicoes.size(); ++i) {
         posicoes[i] = static_cast<int32_t>(1 + i * 97);

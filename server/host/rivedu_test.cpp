@@ -16,6 +16,8 @@
 #include "server/host/rpc/activation.h"
 #include "server/host/rpc/proxies.h"
 #include "server/statements/tqcl_extrato.h"
+#include "suite/instalacao.h"
+#include "suite/registra_servicos.h"
 
 namespace {
 
@@ -86,17 +88,14 @@ class Rivedu : public ::testing::Test {
         ::setenv("VOZ_RIVEDU_SOCKET", socket_.c_str(), 1);
         ::setenv("VOZ_SYSTEMD_DIR", hives.Pasta().Em("systemd").c_str(), 1);
         ::unsetenv("INVOCATION_ID");
-        CRegistro reg;
-        ASSERT_EQ(reg.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Empresas\\EMP1"),
-                  ERROR_SUCCESS);
-        ASSERT_EQ(reg.GravaTexto("CL", hives.Pasta().Em("dados")), ERROR_SUCCESS);
-        ASSERT_EQ(reg.GravaTexto("DF", hives.Pasta().Em("dados")), ERROR_SUCCESS);
-        std::filesystem::create_directories(hives.Pasta().Em("dados"));
-        std::filesystem::create_directories(hives.Pasta().Em("relatorios"));
-        CRegistro instalacao;
-        ASSERT_EQ(instalacao.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire"), ERROR_SUCCESS);
-        ASSERT_EQ(instalacao.GravaTexto("Relatorios", hives.Pasta().Em("relatorios")),
-                  ERROR_SUCCESS);
+        // An installation with the example company's master data under the name EMP1.
+        std::string erro;
+        ASSERT_EQ(InstalaSuite(hives.Pasta().Em("instalacao"), erro), S_OK) << erro;
+        ASSERT_EQ(RegistraEmpresa("EMP1", hives.Pasta().Em("dados"), "", "", erro), S_OK) << erro;
+        ASSERT_EQ(CarregaEmpresa("EMP1", std::string(VOZ_SHARE_DIR) + "/exemplos/empresa-demo.json",
+                                 erro),
+                  S_OK)
+            << erro;
         ASSERT_EQ(Executa({"-RegServer"}), 0);
     }
     void TearDown() override {
@@ -125,6 +124,7 @@ TEST_F(Rivedu, AtivacaoIniciaOServidorEOsResultadosSaoOsDoProcesso) {
                   S_OK);
         EXPECT_EQ(posicao, i + 1);
     }
+    RegistraServicosSuite();
     TQCL_Extrato local;
     ASSERT_EQ(local.Inicializa("EMP1", 1, 1), S_OK);
     int32_t nRemoto = -1;
@@ -272,6 +272,7 @@ TEST_F(Rivedu, RegistroDeTamanhoErradoEhRecusadoEOServidorContinua) {
         auto extrato = conexao->Fabrica().criaExtratoRequest().send().wait(espera).getObjeto();
         auto inicio = extrato.inicializaRequest();
         inicio.setBsName("EMP1");
+        inicio.setIUsuario(1);
         EXPECT_EQ(inicio.send().wait(espera).getHr(), S_OK);
         auto pedido = extrato.gravaExRequest();
         pedido.setIFilial(1);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "foundation/suite/servicos_falsos.h"
 #include "foundation/test_support.h"
 #include "server/host/rpc/activation.h"
 #include "server/host/rpc/proxies.h"
@@ -55,6 +56,7 @@ class ServidorLento : public ::testing::Test {
     }
 
     HivesTemporarios hives;
+    ServicosFalsos servicos{1, 2};
     std::string socket_;
     pid_t servidor_ = -1;
 };

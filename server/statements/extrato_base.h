@@ -13,9 +13,13 @@
 
 #include "foundation/hresult.h"
 #include "foundation/session_base.h"
+#include "foundation/suite/tesouraria.h"
+#include "foundation/suite/usuario.h"
 #include "server/host/typelib/records_balance.h"
 #include "server/host/typelib/records_links.h"
+#include "server/host/typelib/records_settings.h"
 #include "server/host/typelib/records_statement.h"
+#include "server/host/typelib/records_treasury.h"
 #include "server/storage/record_file.h"
 
 // Branches have three digits in the file names; the active flags cover 0-998.
@@ -26,6 +30,12 @@ class CExtratoBase : public CCNSBase {
   public:
     CExtratoBase();
     ~CExtratoBase() override;
+
+    // Opens the session: the company's folders, the branches the user may see (from the suite's
+    // user server) and, once per company, the upgrade of the treasury's transfer marks.
+    HRESULT Inicializa(const std::string& bsName, uint16_t iUsuario, int32_t lNumeroSessao);
+    // Ends the session and releases the treasury connection.
+    HRESULT Finaliza();
 
     // Selects the statement pair that Grava, Le and Exclui use. Always S_OK.
     HRESULT InicializaExtrato(uint16_t iConta, uint16_t iFilial);
@@ -71,6 +81,44 @@ class CExtratoBase : public CCNSBase {
     // (iMesAno 0 when there is none).
     HRESULT GetSaldoMaisAtual(REG_SALDOS* pRegSaldo);
 
+    // The account's balance at the start of day iDataIni: the opening balance of the latest month
+    // with a balance, moved by the entries from that month's first day to the day before; with
+    // branch 0, summed over the branches the user may see.
+    HRESULT GetSaldoConta(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni, CURRENCY* vSaldo);
+
+    // The statement entries and treasury entries of a period in their reconciliation state; the
+    // extended form takes the report's and the balance's further inputs.
+    HRESULT BuscaConciliacao(const std::string& bsModo, const std::string& bsModoExt,
+                             uint16_t iDataIni, uint16_t iDataFim, uint16_t iDataLimite,
+                             uint16_t iPonteiroBanco, uint16_t iFilial,
+                             tagARRAY_CONCILIACAO* ppRegConciliacao);
+    HRESULT BuscaConciliacaoEx(const std::string& bsModo, const std::string& bsModoExt,
+                               uint16_t iDataIni, uint16_t iDataFim, uint16_t iDataLimite,
+                               uint16_t iPonteiroBanco, uint16_t iFilial,
+                               tagARRAY_CONCILIACAO* ppRegConciliacao, int32_t bPosteriorDataFinal,
+                               int32_t bSomenteExtratos, int32_t bExtratoPosterior,
+                               const std::string& sNomeEmpresa);
+    // Pairs open statement entries with open treasury entries and numbers each pair.
+    HRESULT ProcessaConciliacaoAutomatica(uint16_t iDataIni, uint16_t iDataFim,
+                                          uint16_t iDataLimite, uint16_t iPonteiroBanco,
+                                          uint16_t iFilial, uint8_t cVerificarDocumento,
+                                          int32_t* iExtratosRestantes);
+    // Records a group chosen by the user as one reconciliation; the group is checked whole
+    // before anything is written.
+    HRESULT ProcessaConciliacaoManual(int32_t lQtdExtratos, const tagREGEXT_BANPS* pRegExtrato,
+                                      int32_t lQtdTesouraria,
+                                      const tagREG_TESOURARIA_CONCILIACAO* pRegTesouraria,
+                                      uint16_t iPonteiroBanco);
+    // Reads what automatic postings would need; writes nothing.
+    HRESULT ProcessaLancamentosAutomaticos(uint16_t iDataIni, uint16_t iDataFim,
+                                           uint16_t iDataLimite, uint16_t iPonteiroBanco,
+                                           uint16_t iFilial);
+    // The treasury connection, possibly empty; it stays the object's.
+    ITreasury* GetPonteiroTesouraria() const { return m_tesouraria.get(); }
+
+    // The live links to accounting entries of a period as "next number\nmonth-position\n...".
+    HRESULT BuscaConcCN(std::string* bsConcCN, uint16_t iDataIni, uint16_t iDataFim);
+
     // The bank's last reconciliation number (CLNrCons.DAT) and its storing; the record read last
     // is the one stored.
     HRESULT GetUltimoNrConciliacao(uint16_t iPonteiroBanco, uint32_t* lNrConciliacao);
@@ -97,6 +145,17 @@ class CExtratoBase : public CCNSBase {
     bool FilialAtiva(uint16_t iFilial) const;
 
   protected:
+    HRESULT AtualizaParaV2();
+    HRESULT GaranteTesouraria();
+    HRESULT BuscaTesouraria(const REG_FILTRO_TESOURARIA& filtro, const std::string& bancos,
+                            std::vector<tagREG_TESOURARIA_CONCILIACAO>& saida);
+    // The entries of a statement in a date range (with branch 0, of every visible branch unless
+    // the branch form is asked for).
+    HRESULT LeExtratos(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni, uint16_t iDataFim,
+                       std::vector<tagREGEXT_BANPS>& saida, bool formaFilial = false);
+    // The master record; a store that cannot read it answers a failure HRESULT.
+    HRESULT LeMestre(_REG_MESTRE* mestre);
+
     // Branches searched for a branch argument: that one, or every active branch with statements.
     std::vector<uint16_t> FiliaisPesquisadas(uint16_t iFilial);
     // Counts or collects the live entries of one statement in a date range.
@@ -117,6 +176,8 @@ class CExtratoBase : public CCNSBase {
     bool m_bParValido = false;
     std::array<bool, kQuantidadeFlagsFilial> m_filiaisAtivas{};
     std::unordered_map<uint32_t, tagREGEXT_BANPS> m_tabelaExtratos;
+    TABELA_FILIAIS m_tabelaFiliais{};
+    std::unique_ptr<ITreasury> m_tesouraria;
     // The CLNrCons.DAT record found by the last GetUltimoNrConciliacao (0 when none).
     uint32_t m_iRegistroNumero = 0;
 };

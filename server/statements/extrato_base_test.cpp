@@ -8,6 +8,7 @@
 #include "foundation/clock.h"
 #include "foundation/dates.h"
 #include "foundation/registry.h"
+#include "foundation/suite/servicos_falsos.h"
 #include "foundation/test_support.h"
 #include "server/statements/statement_records.h"
 
@@ -53,6 +54,7 @@ class Extrato : public ::testing::Test {
     }
 
     HivesTemporarios hives;
+    ServicosFalsos servicos;
     CExtratoBase extrato;
 };
 

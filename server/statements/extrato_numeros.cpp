@@ -1,8 +1,11 @@
 // Reconciliation counters, pair keys, links to accounting entries and files sent to the server.
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "foundation/paths.h"
+#include "foundation/suite/lancamentos_contabeis.h"
 #include "foundation/text.h"
 #include "server/statements/extrato_base.h"
 #include "server/statements/store_records.h"
@@ -184,4 +187,60 @@ HRESULT CExtratoBase::EnviaArquivo(const REG_ARQUIVO& RegArquivo) {
     saida << Utf8ParaCp1252(RegArquivo.bsDadosArquivo);
     saida.close();
     return saida ? S_OK : E_ACCESSDENIED;
+}
+
+HRESULT CExtratoBase::BuscaConcCN(std::string* bsConcCN, uint16_t iDataIni, uint16_t iDataFim) {
+    EscopoRastreio escopo(m_pTimer, "CExtratoBase::BuscaConcCN");
+    if (!bsConcCN) {
+        return E_POINTER;
+    }
+    CArquivoDados arquivo;
+    int rc = 0;
+    for (int espera = 0;; ++espera) {
+        rc = arquivo.Abre(m_sDiretorio + kArquivoConcCN, 'G', sizeof(RegistroConcCN), true);
+        if (rc == 0 || espera == 5) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+    if (rc != 0) {
+        return rc;
+    }
+    std::unique_ptr<IAccountingEntries> lancamentos;
+    if (HRESULT hr = CriaEInicializa(lancamentos,
+                                     [this](IAccountingEntries& l) {
+                                         return l.Inicializa(m_sNomeEmpresa, m_iUsuario,
+                                                             m_lNumeroSessao);
+                                     });
+        FAILED(hr)) {
+        return hr;
+    }
+    uint32_t ultimo = 0;
+    std::string lista;
+    RegistroConcCN r;
+    for (uint32_t n = 1; arquivo.LeRegistro(n, &r) == 0; ++n) {
+        int32_t atual = static_cast<int32_t>(r.lPosicaoLancamento);
+        lancamentos->CurrentPosition(r.iMesAnoLancamento, atual, &atual);
+        if (static_cast<uint32_t>(atual) != r.lPosicaoLancamento) {
+            r.lPosicaoLancamento = static_cast<uint32_t>(atual);
+            uint32_t posicao = n;
+            if (int grava = arquivo.GravaRegistro(&r, &posicao, sizeof r)) {
+                return grava;
+            }
+        }
+        REG_LANCAMENTO_CONTABIL lancamento{};
+        lancamentos->ReadEntry(atual, r.iMesAnoLancamento, lancamento);
+        const bool noPeriodo = iDataIni == 0 || iDataFim == 0 ||
+                               (lancamento.iData >= iDataIni && lancamento.iData <= iDataFim);
+        if ((lancamento.iContaDebito != 0 || lancamento.iContaCredito != 0) && noPeriodo) {
+            ultimo = r.lNumeroConciliacao;
+            if (r.cExcluido == 0) {
+                lista += std::to_string(r.iMesAnoLancamento) + "-" + std::to_string(atual) + "\n";
+            }
+        }
+    }
+    arquivo.Fecha();
+    lancamentos->Finaliza();
+    *bsConcCN = std::to_string(ultimo + 1) + "\n" + lista;
+    return S_OK;
 }

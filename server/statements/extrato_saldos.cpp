@@ -1,6 +1,8 @@
 // Monthly statement balances (CLSALDO.DAT).
 #include <cstring>
 
+#include "foundation/dates.h"
+
 #include "server/statements/extrato_base.h"
 #include "server/statements/store_records.h"
 
@@ -139,4 +141,45 @@ HRESULT CExtratoBase::GetSaldoMaisAtual(REG_SALDOS* pRegSaldo) {
         return true;
     });
     return rc ? HResultDeCodigo(static_cast<uint32_t>(rc)) : S_OK;
+}
+
+HRESULT CExtratoBase::GetSaldoConta(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
+                                    CURRENCY* vSaldo) {
+    EscopoRastreio escopo(m_pTimer, "CExtratoBase::GetSaldoConta");
+    if (!vSaldo) {
+        return E_POINTER;
+    }
+    int64_t total = 0;
+    for (uint16_t b = 1; b <= kMaiorFilial; ++b) {
+        const bool escolhida =
+            iFilial != 0 ? b == iFilial : m_tabelaFiliais[kInicioTabelaFiliais + b] == 1;
+        if (!escolhida) {
+            continue;
+        }
+        REG_SALDOS saldo{};
+        saldo.iConta = iConta;
+        saldo.iFilial = b;
+        saldo.iMesAno = MesAnoDaData(iDataIni);
+        if (HRESULT hr = GetSaldoMaisAtual(&saldo); FAILED(hr)) {
+            return hr;
+        }
+        const uint16_t inicio = saldo.iMesAno != 0 ? DataDoMesAno(1, saldo.iMesAno) : 0;
+        tagARRAY_CONCILIACAO lista;
+        if (HRESULT hr = BuscaConciliacaoEx("T", "T", inicio, static_cast<uint16_t>(iDataIni - 1),
+                                            inicio, iConta, b, &lista, 1, 1, 1, "");
+            FAILED(hr)) {
+            return hr;
+        }
+        int64_t parcial = saldo.vSaldoInicial.int64;
+        for (const auto& e : lista.pListaExtratos) {
+            if (e.Natureza == '+') {
+                parcial += e.Valor.int64;
+            } else if (e.Natureza == '-') {
+                parcial -= e.Valor.int64;
+            }
+        }
+        total += parcial;
+    }
+    vSaldo->int64 = total;
+    return S_OK;
 }

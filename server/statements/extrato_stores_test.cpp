@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/registry.h"
+#include "foundation/suite/servicos_falsos.h"
 #include "foundation/test_support.h"
 #include "server/statements/extrato_base.h"
 
@@ -20,6 +21,7 @@ class Lojas : public ::testing::Test {
     }
 
     HivesTemporarios hives;
+    ServicosFalsos servicos;
     CExtratoBase extrato;
 };
 

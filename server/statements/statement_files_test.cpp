@@ -5,6 +5,7 @@
 
 #include "foundation/dates.h"
 #include "foundation/registry.h"
+#include "foundation/suite/servicos_falsos.h"
 #include "foundation/test_support.h"
 #include "server/statements/extrato_base.h"
 
@@ -54,6 +55,7 @@ std::string Complemento(uint32_t numero, const char* codigo, const char* histori
 
 TEST(ArquivosDeExtrato, LeEGravaExatamenteOLeiaute) {
     HivesTemporarios hives;
+    ServicosFalsos servicos;
     CRegistro reg;
     ASSERT_EQ(reg.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Empresas\\EMP"), ERROR_SUCCESS);
     ASSERT_EQ(reg.GravaTexto("CL", hives.Pasta().Caminho()), ERROR_SUCCESS);

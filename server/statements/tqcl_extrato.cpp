@@ -1,14 +1,5 @@
 #include "server/statements/tqcl_extrato.h"
 
-HRESULT TQCL_Extrato::Inicializa(const std::string& bsName, uint16_t iUsuario,
-                                 int32_t lNumeroSessao) {
-    return base_.Inicializa(bsName, iUsuario, lNumeroSessao);
-}
-
-HRESULT TQCL_Extrato::Finaliza() {
-    return base_.Finaliza();
-}
-
 HRESULT TQCL_Extrato::BuscaApenasPonteirosMovimento(uint16_t iFilial, uint16_t iConta,
                                                     uint16_t iDataIni, uint16_t iDataFin,
                                                     int32_t iTamanho, int32_t* plPonteiros) {
@@ -35,6 +26,15 @@ HRESULT TQCL_Extrato::Exclui(int32_t lPosicao) {
 HRESULT TQCL_Extrato::Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& RegExtratops,
                             int32_t lNumeroSessao, int32_t* lPosicaoOut) {
     return base_.Grava(lPosicaoIn, RegExtratops, lNumeroSessao, lPosicaoOut);
+}
+
+HRESULT TQCL_Extrato::Inicializa(const std::string& bsName, uint16_t iUsuario,
+                                 int32_t lNumeroSessao) {
+    return base_.Inicializa(bsName, iUsuario, lNumeroSessao);
+}
+
+HRESULT TQCL_Extrato::Finaliza() {
+    return base_.Finaliza();
 }
 
 HRESULT TQCL_Extrato::InicializaExtrato(uint16_t iConta, uint16_t iFilial) {
@@ -81,24 +81,35 @@ HRESULT TQCL_Extrato::SetSaldo(uint16_t iConta, uint16_t iMesAno, uint16_t iFili
     return base_.SetSaldo(iConta, iMesAno, iFilial, vSaldoAnterior, vSaldoAtual);
 }
 
-HRESULT TQCL_Extrato::BuscaConciliacao(const std::string&, const std::string&, uint16_t, uint16_t,
-                                       uint16_t, uint16_t, uint16_t, tagARRAY_CONCILIACAO*) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::BuscaConciliacao(const std::string& bsModo, const std::string& bsModoExt,
+                                       uint16_t iDataIni, uint16_t iDataFim, uint16_t iDataLimite,
+                                       uint16_t iPonteiroBanco, uint16_t iFilial,
+                                       tagARRAY_CONCILIACAO* ppRegConciliacao) {
+    return base_.BuscaConciliacao(bsModo, bsModoExt, iDataIni, iDataFim, iDataLimite,
+                                  iPonteiroBanco, iFilial, ppRegConciliacao);
 }
 
-HRESULT TQCL_Extrato::ProcessaConciliacaoAutomatica(uint16_t, uint16_t, uint16_t, uint16_t,
-                                                    uint16_t, uint8_t, int32_t*) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::ProcessaConciliacaoAutomatica(uint16_t iDataIni, uint16_t iDataFim,
+                                                    uint16_t iDataLimite, uint16_t iPonteiroBanco,
+                                                    uint16_t iFilial, uint8_t cVerificarDocumento,
+                                                    int32_t* iExtratosRestantes) {
+    return base_.ProcessaConciliacaoAutomatica(iDataIni, iDataFim, iDataLimite, iPonteiroBanco,
+                                               iFilial, cVerificarDocumento, iExtratosRestantes);
 }
 
-HRESULT TQCL_Extrato::ProcessaConciliacaoManual(int32_t, tagREGEXT_BANPS*, int32_t,
-                                                tagREG_TESOURARIA_CONCILIACAO*, uint16_t) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::ProcessaConciliacaoManual(int32_t lQtdExtratos, tagREGEXT_BANPS* pRegExtrato,
+                                                int32_t lQtdTesouraria,
+                                                tagREG_TESOURARIA_CONCILIACAO* pRegTesouraria,
+                                                uint16_t iPonteiroBanco) {
+    return base_.ProcessaConciliacaoManual(lQtdExtratos, pRegExtrato, lQtdTesouraria,
+                                           pRegTesouraria, iPonteiroBanco);
 }
 
-HRESULT TQCL_Extrato::ProcessaLancamentosAutomaticos(uint16_t, uint16_t, uint16_t, uint16_t,
-                                                     uint16_t) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::ProcessaLancamentosAutomaticos(uint16_t iDataIni, uint16_t iDataFim,
+                                                     uint16_t iDataLimite, uint16_t iPonteiroBanco,
+                                                     uint16_t iFilial) {
+    return base_.ProcessaLancamentosAutomaticos(iDataIni, iDataFim, iDataLimite, iPonteiroBanco,
+                                                iFilial);
 }
 
 HRESULT TQCL_Extrato::GetUltimoNrConciliacao(uint16_t iPonteiroBanco, uint32_t* lNrConciliacao) {
@@ -134,8 +145,9 @@ HRESULT TQCL_Extrato::EnviaArquivo(const REG_ARQUIVO& RegArquivo) {
     return base_.EnviaArquivo(RegArquivo);
 }
 
-HRESULT TQCL_Extrato::GetSaldoConta(uint16_t, uint16_t, uint16_t, CURRENCY*) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::GetSaldoConta(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
+                                    CURRENCY* vSaldo) {
+    return base_.GetSaldoConta(iFilial, iConta, iDataIni, vSaldo);
 }
 
 HRESULT TQCL_Extrato::GetChave(tagREG_TABELAPS* pRegTabelaps) {
@@ -146,8 +158,8 @@ HRESULT TQCL_Extrato::GravaConcCN(const tagREG_CONCCNPS& RegConcCNps) {
     return base_.GravaConcCN(RegConcCNps);
 }
 
-HRESULT TQCL_Extrato::BuscaConcCN(std::string*, uint16_t, uint16_t) {
-    return E_NOTIMPL;
+HRESULT TQCL_Extrato::BuscaConcCN(std::string* bsConcCN, uint16_t iDataIni, uint16_t iDataFim) {
+    return base_.BuscaConcCN(bsConcCN, iDataIni, iDataFim);
 }
 
 HRESULT TQCL_Extrato::ExcluiConcCN(const tagREG_CONCCNPS& RegConcCNps) {
