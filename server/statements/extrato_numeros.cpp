@@ -220,7 +220,12 @@ HRESULT CExtratoBase::BuscaConcCN(std::string* bsConcCN, uint16_t iDataIni, uint
     RegistroConcCN r;
     for (uint32_t n = 1; arquivo.LeRegistro(n, &r) == 0; ++n) {
         int32_t atual = static_cast<int32_t>(r.lPosicaoLancamento);
-        lancamentos->CurrentPosition(r.iMesAnoLancamento, atual, &atual);
+        int32_t movida = atual;
+        // A position is moved only when the accounting module answers with one.
+        if (SUCCEEDED(lancamentos->CurrentPosition(r.iMesAnoLancamento, atual, &movida)) &&
+            movida > 0) {
+            atual = movida;
+        }
         if (static_cast<uint32_t>(atual) != r.lPosicaoLancamento) {
             r.lPosicaoLancamento = static_cast<uint32_t>(atual);
             uint32_t posicao = n;

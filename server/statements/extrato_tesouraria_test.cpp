@@ -1,0 +1,341 @@
+// Treasury reconciliation, the statement session and the account balance, against the suite's
+// stand-in loaded with the example company (its treasury marks land in suite.db).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "foundation/clock.h"
+#include "foundation/dates.h"
+#include "foundation/registry.h"
+#include "foundation/suite/servicos_falsos.h"
+#include "foundation/suite/tesouraria.h"
+#include "server/statements/extrato_base.h"
+#include "suite/instalacao_teste.h"
+
+namespace {
+
+constexpr uint16_t kBanco = 3;
+constexpr uint16_t kOutroBanco = 4;
+
+tagREGEXT_BANPS Entrada(const char* data, int64_t valor, char natureza, int32_t documento) {
+    tagREGEXT_BANPS e{};
+    e.Valor = CURRENCY{valor};
+    std::strncpy(e.Data, data, sizeof e.Data - 1);
+    e.Natureza = natureza;
+    e.Conciliado = 'N';
+    e.Documento = documento;
+    return e;
+}
+
+uint16_t Dia(unsigned d, unsigned m) {
+    return CodificaData(d, m, 2010);
+}
+
+class Tesouraria : public InstalacaoExemplo {
+  protected:
+    void SetUp() override {
+        InstalacaoExemplo::SetUp();
+        FixaRelogio(21, 6);
+        ASSERT_EQ(extrato.Inicializa(kEmpresaExemplo, 1, 1), S_OK);
+    }
+    // The program clock reads the given day of June 2010 (at about the real time of day).
+    void FixaRelogio(unsigned dia, unsigned mes) {
+        const SYSTEMTIME agora = GetCurrentTime_SystemTime();
+        SYSTEMTIME real = agora;
+        FILETIME ft = HoraLocalReal();
+        FileTimeToSystemTime(ft, &real);
+        char valor[96];
+        std::snprintf(valor, sizeof valor,
+                      "1;%02u/%02u/2010;09:00:00:000;%02u/%02u/%04u;%02u:%02u:%02u:000", dia, mes,
+                      real.wDay, real.wMonth, real.wYear, real.wHour, real.wMinute, real.wSecond);
+        CRegistro reg;
+        ASSERT_EQ(reg.Cria(HKEY_LOCAL_MACHINE, kChaveAmbiente), ERROR_SUCCESS);
+        ASSERT_EQ(reg.GravaTexto("TQ_DATETIME", valor), ERROR_SUCCESS);
+        (void)agora;
+    }
+    int32_t Grava(uint16_t filial, uint16_t conta, const tagREGEXT_BANPS& e) {
+        int32_t posicao = 0;
+        EXPECT_EQ(extrato.GravaEx(filial, conta, 0, e, 1, &posicao), S_OK);
+        return posicao;
+    }
+    // The reconciliation query from 01/06 (the treasury window is on the availability date).
+    tagARRAY_CONCILIACAO Consulta(uint16_t banco, const char* modoExt = "T",
+                                  uint16_t fim = Dia(30, 6)) {
+        tagARRAY_CONCILIACAO r;
+        EXPECT_EQ(extrato.BuscaConciliacao("T", modoExt, Dia(1, 6), fim, Dia(1, 6), banco, 0, &r),
+                  S_OK);
+        return r;
+    }
+    static const tagREG_TESOURARIA_CONCILIACAO* PorValor(const tagARRAY_CONCILIACAO& r,
+                                                         int64_t valor) {
+        for (const auto& t : r.pListaTesouraria) {
+            if (t.vValor.int64 == valor) {
+                return &t;
+            }
+        }
+        return nullptr;
+    }
+
+    CExtratoBase extrato;
+};
+
+TEST_F(Tesouraria, AutomaticaPareiaCreditosPorDataEDebitosPorDocumento) {
+    Grava(1, kBanco, Entrada("01/06/10", 15000000, '+', 0));   // treasury 1.500,00 money in
+    Grava(1, kBanco, Entrada("03/06/10", 3500000, '-', 123));  // treasury doc 123, another day
+    Grava(1, kBanco, Entrada("25/06/10", 459000, '-', 0));     // treasury side already reconciled
+    Grava(1, kBanco, Entrada("10/06/10", 10000000, '-', 0));   // "TRF 1" is no document number
+    Grava(1, kBanco, Entrada("02/06/10", 15000000, '+', 0));   // another day: no credit pair
+    int32_t restantes = -1;
+    ASSERT_EQ(
+        extrato.ProcessaConciliacaoAutomatica(Dia(1, 6), Dia(30, 6), 0, kBanco, 1, 0, &restantes),
+        S_OK);
+    EXPECT_EQ(restantes, 3);
+
+    const auto r = Consulta(kBanco);
+    ASSERT_EQ(r.pListaExtratos.size(), 5u);
+    EXPECT_EQ(r.pListaExtratos[0].cTipoConciliacao, 'A');
+    EXPECT_EQ(r.pListaExtratos[0].lNumeroConciliacao, 1u);
+    EXPECT_EQ(r.pListaExtratos[0].Conciliado, 'S');
+    EXPECT_EQ(r.pListaExtratos[0].iDataConciliacao, Dia(21, 6));
+    EXPECT_EQ(r.pListaExtratos[1].lNumeroConciliacao, 2u);
+    EXPECT_EQ(r.pListaExtratos[4].cTipoConciliacao, 0);
+    const auto* credito = PorValor(r, 15000000);
+    ASSERT_TRUE(credito);
+    EXPECT_EQ(credito->lNumeroConciliacaoEnt, 1);
+    EXPECT_EQ(credito->cTipoConciliacaoE, 'A');
+    const auto* debito = PorValor(r, 3500000);
+    ASSERT_TRUE(debito);
+    EXPECT_EQ(debito->lNumeroConciliacaoSai, 2);
+    EXPECT_EQ(debito->iDataDisponibilidade, Dia(3, 6));  // moved to the statement's date
+
+    uint32_t numero = 0;
+    ASSERT_EQ(extrato.GetUltimoNrConciliacao(kBanco, &numero), S_OK);
+    EXPECT_EQ(numero, 2u);
+
+    // A second run pairs nothing again.
+    restantes = -1;
+    ASSERT_EQ(
+        extrato.ProcessaConciliacaoAutomatica(Dia(1, 6), Dia(30, 6), 0, kBanco, 1, 0, &restantes),
+        S_OK);
+    EXPECT_EQ(restantes, 5);
+    ASSERT_EQ(extrato.GetUltimoNrConciliacao(kBanco, &numero), S_OK);
+    EXPECT_EQ(numero, 2u);
+
+    EXPECT_EQ(Consulta(kBanco, "C").pListaExtratos.size(), 2u);
+    EXPECT_EQ(Consulta(kBanco, "N").pListaExtratos.size(), 3u);
+}
+
+TEST_F(Tesouraria, ConsultaComPeriodoPosteriorNosDoisSentidos) {
+    Grava(1, kBanco, Entrada("01/06/10", 15000000, '+', 0));
+    ASSERT_EQ(
+        extrato.ProcessaConciliacaoAutomatica(Dia(1, 6), Dia(30, 6), 0, kBanco, 1, 0, nullptr),
+        S_OK);
+    // Reconciled on 21/06: seen from a period ending on 20/06.
+    for (int32_t posterior : {0, 1}) {
+        tagARRAY_CONCILIACAO r;
+        ASSERT_EQ(extrato.BuscaConciliacaoEx("T", "T", 0, Dia(20, 6), Dia(1, 6), kBanco, 1, &r,
+                                             posterior, 0, 1, ""),
+                  S_OK);
+        ASSERT_EQ(r.pListaExtratos.size(), 1u);
+        EXPECT_EQ(r.pListaExtratos[0].Conciliado, posterior ? 'S' : 'N');
+        const auto* t = PorValor(r, 15000000);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->cTipoConciliacaoE, posterior ? 'A' : 0);
+    }
+    // A reconciliation that involves a statement entry after the period.
+    Grava(1, kOutroBanco, Entrada("15/06/10", 800000, '-', 55));
+    ASSERT_EQ(
+        extrato.ProcessaConciliacaoAutomatica(Dia(1, 6), Dia(30, 6), 0, kOutroBanco, 0, 0, nullptr),
+        S_OK);
+    for (int32_t posterior : {0, 1}) {
+        tagARRAY_CONCILIACAO r;
+        ASSERT_EQ(extrato.BuscaConciliacaoEx("T", "T", 0, Dia(14, 6), Dia(1, 6), kOutroBanco, 0, &r,
+                                             1, 0, posterior, ""),
+                  S_OK);
+        EXPECT_TRUE(r.pListaExtratos.empty());
+        const auto* t = PorValor(r, 800000);
+        if (t) {
+            EXPECT_EQ(t->cTipoConciliacaoS, posterior ? 'A' : 0);
+        }
+    }
+    tagARRAY_CONCILIACAO so;
+    ASSERT_EQ(
+        extrato.BuscaConciliacaoEx("T", "T", 0, Dia(30, 6), Dia(1, 6), kBanco, 0, &so, 1, 1, 1, ""),
+        S_OK);
+    EXPECT_TRUE(so.pListaTesouraria.empty());
+}
+
+TEST_F(Tesouraria, ManualNumeraOGrupoEConfereAntesDeGravar) {
+    const int32_t p = Grava(2, kOutroBanco, Entrada("15/06/10", 800000, '-', 0));
+    // The cheque of 15/06 is available on 05/07.
+    const auto antes = Consulta(kOutroBanco, "T", Dia(31, 7));
+    ASSERT_EQ(antes.pListaExtratos.size(), 1u);
+    const auto* t = PorValor(antes, 800000);
+    ASSERT_TRUE(t);
+
+    tagREGEXT_BANPS semPosicao = antes.pListaExtratos[0];
+    semPosicao.Posicao = 0;
+    EXPECT_EQ(extrato.ProcessaConciliacaoManual(1, &semPosicao, 1, t, kOutroBanco), E_INVALIDARG);
+    EXPECT_EQ(extrato.ProcessaConciliacaoManual(1, antes.pListaExtratos.data(), 1, t, kBanco),
+              E_INVALIDARG);
+    EXPECT_EQ(Consulta(kOutroBanco).pListaExtratos[0].cTipoConciliacao, 0);
+
+    ASSERT_EQ(extrato.ProcessaConciliacaoManual(1, antes.pListaExtratos.data(), 1, t, kOutroBanco),
+              S_OK);
+    const auto depois = Consulta(kOutroBanco, "T", Dia(31, 7));
+    EXPECT_EQ(depois.pListaExtratos[0].cTipoConciliacao, 'M');
+    EXPECT_EQ(depois.pListaExtratos[0].lNumeroConciliacao, 1u);
+    EXPECT_EQ(depois.pListaExtratos[0].Posicao, static_cast<uint32_t>(p));
+    const auto* marcado = PorValor(depois, 800000);
+    ASSERT_TRUE(marcado);
+    EXPECT_EQ(marcado->lNumeroConciliacaoSai, 1);
+    EXPECT_EQ(marcado->cTipoConciliacaoS, 'M');
+    EXPECT_EQ(marcado->iDataDisponibilidade, Dia(15, 6));
+}
+
+TEST_F(Tesouraria, FiliaisVisiveisDoUsuario) {
+    Grava(1, kOutroBanco, Entrada("15/06/10", 100, '+', 0));
+    Grava(2, kOutroBanco, Entrada("15/06/10", 200, '+', 0));
+    int32_t n = 0;
+    ASSERT_EQ(extrato.BuscaQuantidadeMovimento(0, kOutroBanco, 0, 0, &n), S_OK);
+    EXPECT_EQ(n, 2);
+    CExtratoBase bruno;  // sees branch 1 only
+    ASSERT_EQ(bruno.Inicializa(kEmpresaExemplo, 2, 1), S_OK);
+    ASSERT_EQ(bruno.BuscaQuantidadeMovimento(0, kOutroBanco, 0, 0, &n), S_OK);
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(bruno.FilialAtiva(1));
+    EXPECT_FALSE(bruno.FilialAtiva(2));
+}
+
+TEST_F(Tesouraria, SaldoDaContaNumDia) {
+    ASSERT_EQ(extrato.SetSaldo(kBanco, CodificaMesAno(1, 2010), 1, CURRENCY{1000000}, CURRENCY{0}),
+              S_OK);
+    ASSERT_EQ(extrato.SetSaldo(kBanco, CodificaMesAno(3, 2010), 1, CURRENCY{9990000}, CURRENCY{0}),
+              S_OK);
+    Grava(1, kBanco, Entrada("10/01/10", 50000, '+', 0));
+    Grava(1, kBanco, Entrada("14/02/10", 20000, '-', 0));
+    Grava(1, kBanco, Entrada("15/02/10", 70000, '+', 0));  // the day itself does not count
+    CURRENCY saldo{};
+    ASSERT_EQ(extrato.GetSaldoConta(1, kBanco, CodificaData(15, 2, 2010), &saldo), S_OK);
+    EXPECT_EQ(saldo.int64, 1000000 + 50000 - 20000);
+    ASSERT_EQ(extrato.GetSaldoConta(1, kBanco, CodificaData(2, 3, 2010), &saldo), S_OK);
+    EXPECT_EQ(saldo.int64, 9990000);
+    // Without any balance: every entry before the day; branch 0 adds the user's branches.
+    Grava(2, kOutroBanco, Entrada("10/01/10", 300, '+', 0));
+    Grava(1, kOutroBanco, Entrada("10/01/10", 100, '-', 0));
+    ASSERT_EQ(extrato.GetSaldoConta(0, kOutroBanco, CodificaData(1, 2, 2010), &saldo), S_OK);
+    EXPECT_EQ(saldo.int64, 200);
+}
+
+TEST_F(Tesouraria, AtualizacaoDasTransferenciasRodaUmaVez) {
+    std::string mestre(512, '\0');
+    mestre[4] = 1;
+    GravaArquivo(Em("dados/cl/CLMESTRE.DAT"), mestre);
+    CExtratoBase outro;
+    ASSERT_EQ(outro.Inicializa(kEmpresaExemplo, 1, 1), S_OK);
+    EXPECT_EQ(LeArquivo(Em("dados/cl/CLMESTRE.DAT"))[4], 2);
+    EXPECT_TRUE(outro.GetPonteiroTesouraria() != nullptr);
+    EXPECT_EQ(outro.Finaliza(), S_OK);
+    EXPECT_TRUE(outro.GetPonteiroTesouraria() == nullptr);
+}
+
+TEST_F(Tesouraria, LigacoesContabeisComoTexto) {
+    std::string texto;
+    ASSERT_EQ(extrato.BuscaConcCN(&texto, 0, 0), S_OK);
+    EXPECT_EQ(texto, "1\n");
+    const uint16_t junho = CodificaMesAno(6, 2010);
+    ASSERT_EQ(extrato.GravaConcCN({0, junho, 1, 4}), S_OK);
+    ASSERT_EQ(extrato.GravaConcCN({0, junho, 2, 6}), S_OK);
+    ASSERT_EQ(extrato.BuscaConcCN(&texto, 0, 0), S_OK);
+    EXPECT_EQ(texto, "7\n" + std::to_string(junho) + "-1\n" + std::to_string(junho) + "-2\n");
+    ASSERT_EQ(extrato.ExcluiConcCN({0, junho, 2, 0}), S_OK);
+    ASSERT_EQ(extrato.BuscaConcCN(&texto, 0, 0), S_OK);
+    EXPECT_EQ(texto, "7\n" + std::to_string(junho) + "-1\n");
+    ASSERT_EQ(extrato.BuscaConcCN(&texto, Dia(2, 6), Dia(30, 6)), S_OK);
+    EXPECT_EQ(texto, "7\n");
+}
+
+// A second run while the counter is held gets the sharing code and writes nothing.
+TEST_F(Tesouraria, DuasExecucoesNaoTomamOsMesmosNumeros) {
+    Grava(1, kBanco, Entrada("01/06/10", 15000000, '+', 0));
+    int pronto[2];
+    int liberado[2];
+    ASSERT_EQ(pipe(pronto), 0);
+    ASSERT_EQ(pipe(liberado), 0);
+    const pid_t filho = fork();
+    if (filho == 0) {
+        CArquivoDados contador;
+        const int rc = contador.Abre(Em("dados/cl/CLNrCons.DAT"), 'G', 16, true);
+        char c = rc == 0 ? 'k' : 'f';
+        (void)!write(pronto[1], &c, 1);
+        (void)!read(liberado[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(pronto[0], &c, 1), 1);
+    ASSERT_EQ(c, 'k');
+    EXPECT_EQ(
+        extrato.ProcessaConciliacaoAutomatica(Dia(1, 6), Dia(30, 6), 0, kBanco, 1, 0, nullptr),
+        HResultDeCodigo(kErroCompartilhamento));
+    (void)!write(liberado[1], "x", 1);
+    waitpid(filho, nullptr, 0);
+    EXPECT_EQ(Consulta(kBanco).pListaExtratos[0].cTipoConciliacao, 0);
+    ASSERT_EQ(
+        extrato.ProcessaConciliacaoAutomatica(Dia(1, 6), Dia(30, 6), 0, kBanco, 1, 0, nullptr),
+        S_OK);
+    EXPECT_EQ(Consulta(kBanco).pListaExtratos[0].lNumeroConciliacao, 1u);
+}
+
+// A treasury that fails its second mark: the counter still remembers both numbers handed out.
+class TesourariaQueFalha final : public ITreasury {
+  public:
+    HRESULT Inicializa(const std::string&, uint16_t, int32_t) override { return S_OK; }
+    HRESULT BuscaComplementoLancamento(int32_t, uint16_t, tagREG_TESOURARIA_CONCILIACAO*,
+                                       std::string*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT BuscaQuantidadeLancamentos(REG_FILTRO_TESOURARIA, const std::string&, int32_t,
+                                       int32_t* n) override {
+        *n = 2;
+        return S_OK;
+    }
+    HRESULT BuscaApenasPonteirosLancamentos(int32_t, REG_PONTEIRO_TESOURARIA*) override {
+        return S_OK;
+    }
+    HRESULT BuscaRegistrosLancamentos(int32_t, const REG_PONTEIRO_TESOURARIA*,
+                                      tagREG_TESOURARIA_CONCILIACAO* r) override {
+        for (int i = 0; i < 2; ++i) {
+            r[i] = tagREG_TESOURARIA_CONCILIACAO{};
+            r[i].vValor.int64 = 100 * (i + 1);
+            r[i].iPonteiroContaEnt = kBanco;
+            r[i].iDataLancamento = Dia(1, 6);
+            r[i].iPonteiroFilial = 1;
+        }
+        return S_OK;
+    }
+    HRESULT GravaConciliacao(uint16_t, int32_t, int32_t, int32_t, int32_t, char,
+                             uint16_t) override {
+        return ++marcas == 2 ? RPC_S_SERVER_UNAVAILABLE_HR : S_OK;
+    }
+    int marcas = 0;
+};
+
+TEST_F(Tesouraria, ContadorGuardadoMesmoQuandoATesourariaFalha) {
+    Grava(1, kBanco, Entrada("01/06/10", 100, '+', 0));
+    Grava(1, kBanco, Entrada("01/06/10", 200, '+', 0));
+    ServicosFalsos falsos{1};
+    falsos.Fabrica().Registra(ITreasury::kClasse,
+                              [] { return std::make_unique<TesourariaQueFalha>(); });
+    CExtratoBase comFalha;
+    ASSERT_EQ(comFalha.Inicializa(kEmpresaExemplo, 1, 1), S_OK);
+    EXPECT_EQ(
+        comFalha.ProcessaConciliacaoAutomatica(Dia(1, 6), Dia(30, 6), 0, kBanco, 1, 0, nullptr),
+        RPC_S_SERVER_UNAVAILABLE_HR);
+    uint32_t numero = 0;
+    ASSERT_EQ(comFalha.GetUltimoNrConciliacao(kBanco, &numero), S_OK);
+    EXPECT_EQ(numero, 2u);
+}
+
+}  // namespace
