@@ -123,6 +123,70 @@ void Conclui(const ArquivoErros& erros, bool gravado, IInteracaoImportacao& inte
                          erros.Caminho() + (motivo.empty() ? "" : " (" + motivo + ")") + "."});
 }
 
+// The statements the import writes into: for Febraban 240 those of the company's bank accounts,
+// for the other kinds the request's one.
+ContasFebraban ExtratosDoPedido(const PedidoImportacao& pedido, IContasBancarias& contas,
+                                IInteracaoImportacao& interacao) {
+    if (pedido.tipoLeiaute == kLeiauteFebraban240) {
+        return PreparaContasFebraban(contas, pedido.filial, interacao);
+    }
+    ContasFebraban extratos;
+    extratos.contas = {static_cast<uint16_t>(pedido.conta)};
+    extratos.filiais = {pedido.filial};
+    return extratos;
+}
+
+// Selects each statement in turn and, when the duplicate check is on, loads its keys.
+void PreparaExtratos(const PedidoImportacao& pedido, const ContasFebraban& extratos,
+                     ITQCL_Extrato& extrato, IInteracaoImportacao& interacao,
+                     ConjuntoChaves& chaves) {
+    for (uint16_t conta : extratos.contas) {
+        for (uint16_t filial : extratos.filiais) {
+            FalhaInformada(extrato.InicializaExtrato(conta, filial), kChamadaInicializaExtrato,
+                           interacao);
+            if (pedido.opcoes & kVerificaDuplicidade) {
+                CarregaChaves(pedido, filial, conta, extrato, interacao, chaves);
+            }
+        }
+    }
+}
+
+std::unique_ptr<ILeitorLinhas> CriaLeitor(const PedidoImportacao& pedido,
+                                          std::vector<_REGEXTLAYFIXOPS> campos,
+                                          const ContasFebraban& extratos, ITQCL_Extrato& extrato,
+                                          IInteracaoImportacao& interacao) {
+    switch (pedido.tipoLeiaute) {
+        case kLeiauteOfx:
+            return std::make_unique<LeitorOfx>();
+        case kLeiauteFebraban240:
+            return std::make_unique<LeitorFebraban>(extratos, pedido.filial, extrato, interacao);
+        default:
+            return std::make_unique<LeitorTexto>(pedido.tipoLeiaute, std::move(campos),
+                                                 pedido.dataInicial);
+    }
+}
+
+// Hands the lines between the header and the footer to the reader, each as its working copy:
+// double quotes removed and, for OFX and Febraban 240, trailing blanks too.
+void LeLinhas(LinhasTexto& linhas, uint64_t cabecalho, uint64_t total, bool aparaFinal,
+              ILeitorLinhas& leitor, IDestinoLeitura& destino, IInteracaoImportacao& interacao) {
+    for (uint64_t i = 0; i < cabecalho; ++i) {
+        linhas.Proxima();
+    }
+    interacao.Progresso(0, total);
+    std::string copia;
+    for (uint64_t feitas = 1; feitas <= total; ++feitas) {
+        const std::string_view linha = linhas.Proxima();
+        copia.assign(linha);
+        std::erase(copia, '"');
+        leitor.Le(linha, aparaFinal ? SemBrancosFinais(copia) : std::string_view(copia), destino);
+        if (feitas % kIntervaloProgresso == 0) {
+            interacao.Progresso(feitas, total);
+        }
+    }
+    leitor.Termina(destino);
+}
+
 ResultadoImportacao Importa(const PedidoImportacao& pedido, ITQCL_Extrato& extrato,
                             ITQCL_ImportacaoCBN& leiautes, IContasBancarias& contas,
                             IInteracaoImportacao& interacao) {
@@ -137,32 +201,14 @@ ResultadoImportacao Importa(const PedidoImportacao& pedido, ITQCL_Extrato& extra
     }
     const bool leiauteTexto = tipo < kLeiauteOfx;
 
-    ContasFebraban febraban;
-    if (tipo == kLeiauteFebraban240) {
-        febraban = PreparaContasFebraban(contas, pedido.filial, interacao);
-    } else {
-        febraban.contas = {static_cast<uint16_t>(pedido.conta)};
-        febraban.filiais = {pedido.filial};
-    }
-
+    const ContasFebraban extratos = ExtratosDoPedido(pedido, contas, interacao);
     _REGEXTNOMEPS leiaute{};
     if (FalhaInformada(leiautes.LeLeiaute(pedido.posicaoLeiaute, &leiaute), kChamadaLeLeiaute,
                        interacao)) {
         leiaute = {};
     }
-
-    const bool verifica = (pedido.opcoes & kVerificaDuplicidade) != 0;
     ConjuntoChaves chaves(pedido.opcoes);
-    for (uint16_t conta : febraban.contas) {
-        for (uint16_t filial : febraban.filiais) {
-            FalhaInformada(extrato.InicializaExtrato(conta, filial), kChamadaInicializaExtrato,
-                           interacao);
-            if (verifica) {
-                CarregaChaves(pedido, filial, conta, extrato, interacao, chaves);
-            }
-        }
-    }
-
+    PreparaExtratos(pedido, extratos, extrato, interacao, chaves);
     interacao.Informa(AvisoLinhasDesconsideradas(leiaute.iLinhasIniDesc, leiaute.iLinhasFinDesc));
 
     std::vector<_REGEXTLAYFIXOPS> campos;
@@ -181,11 +227,11 @@ ResultadoImportacao Importa(const PedidoImportacao& pedido, ITQCL_Extrato& extra
         interacao.MostraMensagem(kMensagemArquivoNaoAberto);
         return resultado;
     }
+    ConverteParaCp1252(arquivo.texto, tipo == kLeiauteOfx);
     if (arquivo.texto.empty() && !arquivo.dadosAposNulo) {
         resultado.situacao = SituacaoImportacao::ArquivoVazio;
         return resultado;
     }
-    ConverteParaCp1252(arquivo.texto, tipo == kLeiauteOfx);
     if (tipo == kLeiauteOfx) {
         arquivo.texto = NormalizaOfx(arquivo.texto);
     }
@@ -198,32 +244,10 @@ ResultadoImportacao Importa(const PedidoImportacao& pedido, ITQCL_Extrato& extra
     const uint64_t total = quantidade - cabecalho - rodape;
 
     ArquivoErros erros(CaminhoArquivoErros(pedido.arquivo), cabecalho, rodape);
-    GravacaoLancamentos destino(pedido, extrato, interacao, verifica ? &chaves : nullptr, erros);
-    std::unique_ptr<ILeitorLinhas> leitor;
-    if (leiauteTexto) {
-        leitor = std::make_unique<LeitorTexto>(tipo, std::move(campos), pedido.dataInicial);
-    } else if (tipo == kLeiauteOfx) {
-        leitor = std::make_unique<LeitorOfx>();
-    } else {
-        leitor = std::make_unique<LeitorFebraban>(febraban, pedido.filial, extrato, interacao);
-    }
-
-    for (uint64_t i = 0; i < cabecalho; ++i) {
-        linhas.Proxima();
-    }
-    interacao.Progresso(0, total);
-    std::string copia;
-    for (uint64_t feitas = 1; feitas <= total; ++feitas) {
-        const std::string_view linha = linhas.Proxima();
-        copia.assign(linha);
-        std::erase(copia, '"');
-        leitor->Le(linha, leiauteTexto ? std::string_view(copia) : SemBrancosFinais(copia),
-                   destino);
-        if (feitas % kIntervaloProgresso == 0) {
-            interacao.Progresso(feitas, total);
-        }
-    }
-    leitor->Termina(destino);
+    GravacaoLancamentos destino(pedido, extrato, interacao,
+                                (pedido.opcoes & kVerificaDuplicidade) ? &chaves : nullptr, erros);
+    const auto leitor = CriaLeitor(pedido, std::move(campos), extratos, extrato, interacao);
+    LeLinhas(linhas, cabecalho, total, !leiauteTexto, *leitor, destino, interacao);
     if (arquivo.dadosAposNulo) {
         destino.Erro(ErroNulo(arquivo.posicaoNulo));
     }

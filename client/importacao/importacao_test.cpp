@@ -210,7 +210,9 @@ TEST_F(Importacao, ArquivoQueNaoAbreOuVazio) {
     pedido.arquivo = Arquivo("vazio.csv");
     interacao.informados.clear();
     EXPECT_EQ(Importa("").situacao, SituacaoImportacao::ArquivoVazio);
-    EXPECT_EQ(interacao.informados.size(), 1u);
+    EXPECT_EQ(Importa("\xEF\xBB\xBF").situacao, SituacaoImportacao::ArquivoVazio);
+    ASSERT_EQ(interacao.informados.size(), 2u);
+    EXPECT_EQ(interacao.informados[1].titulo, "Atenção");
     EXPECT_TRUE(interacao.perguntas.empty());
     EXPECT_FALSE(ExisteErros());
 }
