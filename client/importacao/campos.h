@@ -22,6 +22,10 @@ inline std::string_view SemBrancos(std::string_view texto) {
                                             : SemBrancosFinais(texto.substr(inicio));
 }
 
+inline bool SoDigitos(std::string_view texto) {
+    return std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The characters of the text from `inicio`, at most `tamanho` of them; what lies beyond the end
 // of the text is not there.
 inline std::string_view Trecho(std::string_view texto, size_t inicio, size_t tamanho) {

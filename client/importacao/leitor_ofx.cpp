@@ -29,6 +29,8 @@ constexpr TagElemento kElementos[] = {
 };
 // Digits of a document number the entry keeps.
 constexpr size_t kDigitosDocumento = 9;
+// Characters of a description the entry keeps.
+constexpr size_t kTamanhoDescricao = sizeof(tagREGEXT_BANPS::cHistBco) - 1;
 
 bool Contem(std::string_view texto, std::string_view tag) {
     return texto.find(tag) != std::string_view::npos;
@@ -39,10 +41,6 @@ bool Contem(std::string_view texto, std::string_view tag) {
 std::string_view ValorApos(std::string_view linha, size_t tag, std::string_view nome) {
     std::string_view valor = linha.substr(tag + nome.size());
     return valor.substr(0, valor.find('<'));
-}
-
-bool SoDigitos(std::string_view texto) {
-    return std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 const std::string kSufixoIncompleta =
@@ -154,11 +152,11 @@ void LeitorOfx::LeElemento(std::string_view copia, IDestinoLeitura& destino,
             break;
         }
         case Elemento::Memo:
-            memo_ = valor;
+            memo_ = valor.substr(0, kTamanhoDescricao);
             temMemo_ = true;
             break;
         case Elemento::Nome:
-            nome_ = valor;
+            nome_ = valor.substr(0, kTamanhoDescricao);
             break;
     }
 }

@@ -14,10 +14,6 @@ namespace {
 
 constexpr char kSeparadores[] = ",;:|-";
 
-bool SoDigitos(std::string_view texto) {
-    return std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // DD: the day of the start date's month; a day that no month has gives none.
 std::string DiaDoMesInicial(std::string_view dia, uint16_t dataInicial) {
     const int numero = std::atoi(std::string(dia).c_str());
