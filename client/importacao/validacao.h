@@ -30,7 +30,6 @@ class ConjuntoChaves {
     // Whether an entry of the statement with this key is already in the set.
     bool Contem(const tagREGEXT_BANPS& registro, uint16_t filial, uint16_t conta);
     void Adiciona(const tagREGEXT_BANPS& registro, uint16_t filial, uint16_t conta);
-    size_t Tamanho() const { return chaves_.size(); }
 
   private:
     const std::string& Monta(const tagREGEXT_BANPS& registro, uint16_t filial, uint16_t conta);
