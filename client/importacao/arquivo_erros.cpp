@@ -1,0 +1,99 @@
+#include "client/importacao/arquivo_erros.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "foundation/text.h"
+
+namespace {
+
+constexpr std::string_view kNomeArquivoErros = "ArqErros.txt";
+
+const std::string kMarcaCabecalho = Utf8ParaCp1252("LINHA DESCONSIDERADA - CABEÇALHO");
+const std::string kMarcaRodape = Utf8ParaCp1252("LINHA DESCONSIDERADA - RODAPÉ");
+
+}  // namespace
+
+std::string CaminhoArquivoErros(std::string_view arquivoImportado) {
+    const size_t barra = arquivoImportado.rfind('/');
+    std::string caminho(barra == std::string_view::npos ? std::string_view()
+                                                        : arquivoImportado.substr(0, barra + 1));
+    caminho += kNomeArquivoErros;
+    return caminho;
+}
+
+ArquivoErros::ArquivoErros(std::string caminho, uint64_t cabecalhos, uint64_t rodapes)
+    : caminho_(std::move(caminho)), cabecalhos_(cabecalhos), rodapes_(rodapes) {}
+
+ArquivoErros::~ArquivoErros() {
+    if (arquivo_) {
+        std::fclose(arquivo_);
+    }
+}
+
+bool ArquivoErros::Abre() {
+    // A link planted under the fixed name is not followed: the file is written where it is named.
+    const int fd =
+        ::open(caminho_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        erro_ = errno;
+        return false;
+    }
+    arquivo_ = ::fdopen(fd, "wb");
+    if (!arquivo_) {
+        erro_ = errno;
+        ::close(fd);
+        return false;
+    }
+    for (uint64_t i = 0; i < cabecalhos_; ++i) {
+        EscreveLinha(kMarcaCabecalho);
+    }
+    return true;
+}
+
+void ArquivoErros::Escreve(std::string_view texto) {
+    if (arquivo_ && erro_ == 0 &&
+        std::fwrite(texto.data(), 1, texto.size(), arquivo_) != texto.size()) {
+        erro_ = errno != 0 ? errno : EIO;
+    }
+}
+
+void ArquivoErros::EscreveLinha(std::string_view texto) {
+    for (size_t quebra; (quebra = texto.find('\n')) != std::string_view::npos;
+         texto.remove_prefix(quebra + 1)) {
+        Escreve(texto.substr(0, quebra));
+        Escreve(" ");
+    }
+    Escreve(texto);
+    Escreve("\n");
+}
+
+void ArquivoErros::Adiciona(std::string_view entrada) {
+    if (entradas_++ == 0 && !Abre()) {
+        return;
+    }
+    EscreveLinha(entrada);
+}
+
+bool ArquivoErros::Fecha() {
+    if (entradas_ == 0) {
+        return true;
+    }
+    if (!arquivo_) {
+        return false;
+    }
+    for (uint64_t i = 0; i < rodapes_; ++i) {
+        EscreveLinha(kMarcaRodape);
+    }
+    if (std::fclose(arquivo_) != 0 && erro_ == 0) {
+        erro_ = errno != 0 ? errno : EIO;
+    }
+    arquivo_ = nullptr;
+    if (erro_ != 0) {
+        ::unlink(caminho_.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,18 @@
+// The character set of a statement file. The system reads statement texts as Windows-1252, but
+// banks often deliver UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates, at most U+10FFFF).
+bool Utf8Valido(std::string_view texto);
+// Whether the header of an OFX text (what comes before "<OFX>", at most 4096 bytes) declares UTF-8:
+// "ENCODING:UTF-8" in the header lines, or encoding="UTF-8" in the XML declaration.
+bool OfxDeclaraUtf8(std::string_view texto);
+
+// Turns the text of a statement file into Windows-1252: a leading UTF-8 byte order mark is
+// dropped; a text that is valid UTF-8 and holds characters beyond ASCII, or an OFX text whose
+// header declares UTF-8, is converted, a character with no Windows-1252 form (or a malformed
+// sequence) becoming '?'. Any other text is Windows-1252 already and stays as it is.
+void ConverteParaCp1252(std::string& texto, bool ofx);

@@ -1,0 +1,280 @@
+#include "client/importacao/importacao.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "client/importacao/arquivo_erros.h"
+#include "client/importacao/campos.h"
+#include "client/importacao/chamadas_servidor.h"
+#include "client/importacao/codificacao.h"
+#include "client/importacao/gravacao_lancamentos.h"
+#include "client/importacao/leitor_febraban.h"
+#include "client/importacao/leitor_ofx.h"
+#include "client/importacao/leitor_texto.h"
+#include "client/importacao/leitura_arquivo.h"
+#include "client/importacao/validacao.h"
+#include "foundation/messages.h"
+#include "foundation/text.h"
+
+namespace {
+
+constexpr uint32_t kMensagemArquivoNaoAberto = 5813;
+constexpr uint32_t kMensagemLeiauteSemCampos = 5828;
+// Stored entries fetched per call when the duplicate keys are loaded.
+constexpr int32_t kRegistrosPorBusca = 10000;
+constexpr uint64_t kIntervaloProgresso = 1024;
+
+const std::string kTituloImportacao = "Importação";
+
+MensagemImportacao AvisoLinhasDesconsideradas(uint16_t cabecalho, uint16_t rodape) {
+    char texto[160];
+    std::snprintf(texto, sizeof texto,
+                  "A importação vai desconsiderar %d linha(s) de Cabeçalho e %d linha(s) de "
+                  "Rodapé.",
+                  cabecalho, rodape);
+    return {"Atenção", texto};
+}
+
+// The keys of the stored entries of one statement in the period, fetched as count, record
+// numbers and records (in batches).
+void CarregaChaves(const PedidoImportacao& pedido, uint16_t filial, uint16_t conta,
+                   ITQCL_Extrato& extrato, IInteracaoImportacao& interacao,
+                   ConjuntoChaves& chaves) {
+    int32_t quantidade = 0;
+    if (FalhaInformada(extrato.BuscaQuantidadeMovimento(filial, conta, pedido.dataInicial,
+                                                        pedido.dataFinal, &quantidade),
+                       kChamadaQuantidadeMovimento, interacao) ||
+        quantidade <= 0) {
+        return;
+    }
+    std::vector<int32_t> posicoes(static_cast<size_t>(quantidade));
+    if (FalhaInformada(
+            extrato.BuscaApenasPonteirosMovimento(filial, conta, pedido.dataInicial,
+                                                  pedido.dataFinal, quantidade, posicoes.data()),
+            kChamadaPonteirosMovimento, interacao)) {
+        return;
+    }
+    std::vector<tagREGEXT_BANPS> registros;
+    for (int32_t inicio = 0; inicio < quantidade; inicio += kRegistrosPorBusca) {
+        const int32_t lote = std::min(kRegistrosPorBusca, quantidade - inicio);
+        registros.assign(static_cast<size_t>(lote), tagREGEXT_BANPS{});
+        if (FalhaInformada(extrato.BuscaRegistrosMovimento(
+                               filial, conta, lote, posicoes.data() + inicio, registros.data()),
+                           kChamadaRegistrosMovimento, interacao)) {
+            return;
+        }
+        for (const tagREGEXT_BANPS& registro : registros) {
+            chaves.Adiciona(registro, filial, conta);
+        }
+    }
+}
+
+// The layout's fields in the store's order; none when it has none.
+std::vector<_REGEXTLAYFIXOPS> LeCampos(int32_t leiaute, ITQCL_ImportacaoCBN& leiautes,
+                                       IInteracaoImportacao& interacao) {
+    uint16_t quantidade = 0;
+    if (FalhaInformada(leiautes.BuscaQuantidadeCamposLayFixo(leiaute, &quantidade),
+                       kChamadaQuantidadeCampos, interacao)) {
+        return {};
+    }
+    std::vector<_REGEXTLAYFIXOPS> campos(quantidade);
+    std::vector<int32_t> posicoes(quantidade);
+    if (quantidade > 0 &&
+        !FalhaInformada(leiautes.BuscaApenasPonteirosLayFixo(leiaute, quantidade, posicoes.data()),
+                        kChamadaPonteirosCampos, interacao)) {
+        FalhaInformada(
+            leiautes.BuscaRegistrosLayFixo(leiaute, quantidade, posicoes.data(), campos.data()),
+            kChamadaRegistrosCampos, interacao);
+    }
+    return campos;
+}
+
+std::string ErroNulo(uint64_t posicao) {
+    return Utf8ParaCp1252("Byte nulo na posição " + std::to_string(posicao) +
+                          " do arquivo: o restante do arquivo não foi lido.");
+}
+
+void Conclui(const ArquivoErros& erros, bool gravado, IInteracaoImportacao& interacao,
+             ResultadoImportacao& resultado) {
+    if (erros.Entradas() == 0) {
+        resultado.situacao = SituacaoImportacao::Concluida;
+        interacao.Informa({kTituloImportacao, "Importação concluída com sucesso."});
+        return;
+    }
+    resultado.arquivoErros = erros.Caminho();
+    if (gravado) {
+        resultado.situacao = SituacaoImportacao::ConcluidaComErros;
+        if (interacao.Pergunta({kTituloImportacao,
+                                "Ocorreram erros na importação. Deseja "
+                                "visualizar o arquivo de erros?"})) {
+            interacao.AbreArquivoErros(erros.Caminho());
+        }
+        return;
+    }
+    resultado.situacao = SituacaoImportacao::ErrosNaoGravados;
+    std::string motivo = CDEVuzeagem::TextoErroSO(static_cast<uint32_t>(erros.Erro()));
+    interacao.Avisa({kTituloImportacao,
+                     "Ocorreram erros na importação, mas o arquivo de erros não pôde ser gravado "
+                     "em " +
+                         erros.Caminho() + (motivo.empty() ? "" : " (" + motivo + ")") + "."});
+}
+
+// The statements the import writes into: for Febraban 240 those of the company's bank accounts,
+// for the other kinds the request's one.
+ContasFebraban ExtratosDoPedido(const PedidoImportacao& pedido, IContasBancarias& contas,
+                                IInteracaoImportacao& interacao) {
+    if (pedido.tipoLeiaute == kLeiauteFebraban240) {
+        return PreparaContasFebraban(contas, pedido.filial, interacao);
+    }
+    ContasFebraban extratos;
+    extratos.contas = {static_cast<uint16_t>(pedido.conta)};
+    extratos.filiais = {pedido.filial};
+    return extratos;
+}
+
+// Selects each statement in turn and, when the duplicate check is on, loads its keys.
+void PreparaExtratos(const PedidoImportacao& pedido, const ContasFebraban& extratos,
+                     ITQCL_Extrato& extrato, IInteracaoImportacao& interacao,
+                     ConjuntoChaves& chaves) {
+    for (uint16_t conta : extratos.contas) {
+        for (uint16_t filial : extratos.filiais) {
+            FalhaInformada(extrato.InicializaExtrato(conta, filial), kChamadaInicializaExtrato,
+                           interacao);
+            if (pedido.opcoes & kVerificaDuplicidade) {
+                CarregaChaves(pedido, filial, conta, extrato, interacao, chaves);
+            }
+        }
+    }
+}
+
+std::unique_ptr<ILeitorLinhas> CriaLeitor(const PedidoImportacao& pedido,
+                                          std::vector<_REGEXTLAYFIXOPS> campos,
+                                          const ContasFebraban& extratos, ITQCL_Extrato& extrato,
+                                          IInteracaoImportacao& interacao) {
+    switch (pedido.tipoLeiaute) {
+        case kLeiauteOfx:
+            return std::make_unique<LeitorOfx>();
+        case kLeiauteFebraban240:
+            return std::make_unique<LeitorFebraban>(extratos, pedido.filial, extrato, interacao);
+        default:
+            return std::make_unique<LeitorTexto>(pedido.tipoLeiaute, std::move(campos),
+                                                 pedido.dataInicial);
+    }
+}
+
+// Hands the lines between the header and the footer to the reader, each as its working copy:
+// double quotes removed and, for OFX and Febraban 240, trailing blanks too.
+void LeLinhas(LinhasTexto& linhas, uint64_t cabecalho, uint64_t total, bool aparaFinal,
+              ILeitorLinhas& leitor, IDestinoLeitura& destino, IInteracaoImportacao& interacao) {
+    for (uint64_t i = 0; i < cabecalho; ++i) {
+        linhas.Proxima();
+    }
+    interacao.Progresso(0, total);
+    std::string copia;
+    for (uint64_t feitas = 1; feitas <= total; ++feitas) {
+        const std::string_view linha = linhas.Proxima();
+        copia.assign(linha);
+        std::erase(copia, '"');
+        leitor.Le(linha, aparaFinal ? SemBrancosFinais(copia) : std::string_view(copia), destino);
+        if (feitas % kIntervaloProgresso == 0) {
+            interacao.Progresso(feitas, total);
+        }
+    }
+    leitor.Termina(destino);
+}
+
+ResultadoImportacao Importa(const PedidoImportacao& pedido, ITQCL_Extrato& extrato,
+                            ITQCL_ImportacaoCBN& leiautes, IContasBancarias& contas,
+                            IInteracaoImportacao& interacao) {
+    ResultadoImportacao resultado;
+    const uint8_t tipo = pedido.tipoLeiaute;
+    if (tipo > kLeiauteFebraban240) {
+        resultado.situacao = SituacaoImportacao::TipoDesconhecido;
+        interacao.Avisa({kTituloImportacao, "O leiaute escolhido é de um tipo desconhecido (" +
+                                                std::to_string(tipo) +
+                                                "). Corrija o leiaute antes de importar."});
+        return resultado;
+    }
+    const bool leiauteTexto = tipo < kLeiauteOfx;
+
+    const ContasFebraban extratos = ExtratosDoPedido(pedido, contas, interacao);
+    _REGEXTNOMEPS leiaute{};
+    if (FalhaInformada(leiautes.LeLeiaute(pedido.posicaoLeiaute, &leiaute), kChamadaLeLeiaute,
+                       interacao)) {
+        leiaute = {};
+    }
+    ConjuntoChaves chaves(pedido.opcoes);
+    PreparaExtratos(pedido, extratos, extrato, interacao, chaves);
+    interacao.Informa(AvisoLinhasDesconsideradas(leiaute.iLinhasIniDesc, leiaute.iLinhasFinDesc));
+
+    std::vector<_REGEXTLAYFIXOPS> campos;
+    if (leiauteTexto) {
+        campos = LeCampos(pedido.posicaoLeiaute, leiautes, interacao);
+        if (campos.empty()) {
+            resultado.situacao = SituacaoImportacao::LeiauteSemCampos;
+            interacao.MostraMensagem(kMensagemLeiauteSemCampos);
+            return resultado;
+        }
+    }
+
+    TextoArquivo arquivo;
+    if (!LeArquivoImportado(pedido.arquivo, &arquivo)) {
+        resultado.situacao = SituacaoImportacao::ArquivoNaoAberto;
+        interacao.MostraMensagem(kMensagemArquivoNaoAberto);
+        return resultado;
+    }
+    ConverteParaCp1252(arquivo.texto, tipo == kLeiauteOfx);
+    if (arquivo.texto.empty() && !arquivo.dadosAposNulo) {
+        resultado.situacao = SituacaoImportacao::ArquivoVazio;
+        return resultado;
+    }
+    if (tipo == kLeiauteOfx) {
+        arquivo.texto = NormalizaOfx(arquivo.texto);
+    }
+
+    LinhasTexto linhas(arquivo.texto);
+    const uint64_t quantidade = linhas.Quantidade();
+    const uint64_t cabecalho = leiaute.iLinhasIniDesc <= quantidade ? leiaute.iLinhasIniDesc : 0;
+    const uint64_t rodape =
+        leiaute.iLinhasFinDesc <= quantidade - cabecalho ? leiaute.iLinhasFinDesc : 0;
+    const uint64_t total = quantidade - cabecalho - rodape;
+
+    ArquivoErros erros(CaminhoArquivoErros(pedido.arquivo), cabecalho, rodape);
+    GravacaoLancamentos destino(pedido, extrato, interacao,
+                                (pedido.opcoes & kVerificaDuplicidade) ? &chaves : nullptr, erros);
+    const auto leitor = CriaLeitor(pedido, std::move(campos), extratos, extrato, interacao);
+    LeLinhas(linhas, cabecalho, total, !leiauteTexto, *leitor, destino, interacao);
+    if (arquivo.dadosAposNulo) {
+        destino.Erro(ErroNulo(arquivo.posicaoNulo));
+    }
+    interacao.Progresso(total, total);
+
+    resultado.linhasLidas = total;
+    resultado.importados = destino.Importados();
+    resultado.duplicados = destino.Duplicados();
+    resultado.recusados = erros.Entradas();
+    const bool gravado = erros.Fecha();
+    Conclui(erros, gravado, interacao, resultado);
+    return resultado;
+}
+
+}  // namespace
+
+ResultadoImportacao ImportaExtratos(const PedidoImportacao& pedido, ITQCL_Extrato& extrato,
+                                    ITQCL_ImportacaoCBN& leiautes, IContasBancarias& contas,
+                                    IInteracaoImportacao& interacao) {
+    try {
+        return Importa(pedido, extrato, leiautes, contas, interacao);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    ResultadoImportacao resultado;
+    resultado.situacao = SituacaoImportacao::SemMemoria;
+    interacao.Avisa({kTituloImportacao,
+                     "Não há memória suficiente para importar o arquivo " + pedido.arquivo + "."});
+    return resultado;
+}

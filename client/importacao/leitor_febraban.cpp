@@ -1,0 +1,122 @@
+#include "client/importacao/leitor_febraban.h"
+
+#include <algorithm>
+
+#include "client/importacao/campos.h"
+#include "client/importacao/numeros.h"
+#include "foundation/text.h"
+
+namespace {
+
+// Zero-based positions and sizes of the fields of a detail record.
+constexpr size_t kTipoRegistro = 7;
+constexpr char kDetalhe = '3';
+constexpr size_t kBanco = 0, kTamanhoBanco = 3;
+constexpr size_t kAgencia = 52, kTamanhoAgencia = 6;
+constexpr size_t kConta = 58, kTamanhoConta = 13;
+constexpr size_t kDia = 142, kMes = 144, kAno = 148;
+constexpr size_t kValor = 150, kTamanhoValor = 18;
+constexpr size_t kNatureza = 168;
+constexpr size_t kCategoria = 169, kTamanhoCategoria = 3;
+constexpr size_t kHistorico = 176, kTamanhoHistorico = 25;
+constexpr size_t kDocumento = 201, kTamanhoDocumento = 39;
+
+// Banco: "1", Agência: "23", C/C: "4" (Windows-1252).
+const std::string kTextoAgencia = Utf8ParaCp1252("\", Agência: \"");
+const std::string kNaoCadastrado = Utf8ParaCp1252(" não cadastrado.");
+const std::string kSemFilial =
+    Utf8ParaCp1252("Filial não informada no cadastro da conta bancária: ");
+const std::string kMotivoSelecao = Utf8ParaCp1252("Extrato da conta não selecionado");
+
+std::string DescreveConta(const ChaveContaFebraban& chave) {
+    return "Banco: \"" + chave.banco + kTextoAgencia + chave.agencia + "\", C/C: \"" + chave.conta +
+           "\"";
+}
+
+}  // namespace
+
+ContasFebraban PreparaContasFebraban(IContasBancarias& contas, uint16_t filialPedido,
+                                     IInteracaoImportacao& interacao) {
+    ContasFebraban resultado;
+    std::vector<ContaBancaria> lista;
+    if (HRESULT hr = contas.ListaContas(&lista); FAILED(hr)) {
+        interacao.InformaErroServidor(hr, 0, 0);
+        lista.clear();
+    }
+    if (filialPedido != 0) {
+        resultado.filiais.push_back(filialPedido);
+    }
+    for (const ContaBancaria& conta : lista) {
+        const ChaveContaFebraban chave{NumeroDosDigitos(conta.banco),
+                                       NumeroDosDigitos(conta.agencia),
+                                       NumeroDosDigitos(conta.numero)};
+        resultado.contaPorChave[chave] = conta.conta;
+        resultado.contas.push_back(static_cast<uint16_t>(conta.conta));
+        if (filialPedido == 0 && !conta.filiais.empty()) {
+            const uint16_t filial = conta.filiais.front();
+            resultado.filialPorConta[conta.conta] = filial;
+            if (std::find(resultado.filiais.begin(), resultado.filiais.end(), filial) ==
+                resultado.filiais.end()) {
+                resultado.filiais.push_back(filial);
+            }
+        }
+    }
+    return resultado;
+}
+
+LeitorFebraban::LeitorFebraban(const ContasFebraban& contas, uint16_t filialPedido,
+                               ITQCL_Extrato& extrato, IInteracaoImportacao& interacao)
+    : contas_(contas), filialPedido_(filialPedido), extrato_(extrato), interacao_(interacao) {}
+
+void LeitorFebraban::Le(std::string_view linha, std::string_view copia, IDestinoLeitura& destino) {
+    if (copia.size() <= kTipoRegistro || copia[kTipoRegistro] != kDetalhe) {
+        return;
+    }
+    const ChaveContaFebraban chave{NumeroInicial(Trecho(copia, kBanco, kTamanhoBanco)),
+                                   NumeroInicial(Trecho(copia, kAgencia, kTamanhoAgencia)),
+                                   NumeroInicial(Trecho(copia, kConta, kTamanhoConta))};
+    const auto conta = contas_.contaPorChave.find(chave);
+    if (conta == contas_.contaPorChave.end() || static_cast<uint16_t>(conta->second) == 0) {
+        destino.Erro(DescreveConta(chave) + kNaoCadastrado);
+        return;
+    }
+    tagREGEXT_BANPS registro{};
+    registro.iConta = static_cast<uint16_t>(conta->second);
+    registro.iFilial = filialPedido_;
+    if (filialPedido_ == 0) {
+        const auto filial = contas_.filialPorConta.find(conta->second);
+        if (filial == contas_.filialPorConta.end()) {
+            destino.Erro(kSemFilial + DescreveConta(chave) + ".");
+            return;
+        }
+        registro.iFilial = filial->second;
+    }
+    CopiaTexto(registro.Data,
+               MontaData(Trecho(copia, kDia, 2), Trecho(copia, kMes, 2), Trecho(copia, kAno, 2)));
+    CopiaTexto(registro.cCodigoMvtoBco, Trecho(copia, kCategoria, kTamanhoCategoria));
+    CopiaTexto(registro.cHistBco, Trecho(copia, kHistorico, kTamanhoHistorico));
+    registro.Documento =
+        NumeroDocumento(NumeroInicial(Trecho(copia, kDocumento, kTamanhoDocumento)));
+    registro.Valor = ValorComDecimaisImplicitos(std::string(Trecho(copia, kValor, kTamanhoValor)));
+    registro.Natureza = Trecho(copia, kNatureza, 1) == "D" ? '-' : '+';
+    if (HRESULT hr = SelecionaExtrato(registro.iConta, registro.iFilial); FAILED(hr)) {
+        destino.Erro(DescreveFalha(linha, kMotivoSelecao, hr));
+        return;
+    }
+    destino.Lancamento(registro, linha);
+}
+
+HRESULT LeitorFebraban::SelecionaExtrato(uint16_t conta, uint16_t filial) {
+    if (selecionado_ && conta == contaSelecionada_ && filial == filialSelecionada_) {
+        return S_OK;
+    }
+    const HRESULT hr = extrato_.InicializaExtrato(conta, filial);
+    selecionado_ = SUCCEEDED(hr);
+    contaSelecionada_ = conta;
+    filialSelecionada_ = filial;
+    if (FAILED(hr) && !falhaInformada_) {
+        falhaInformada_ = true;
+        interacao_.InformaErroServidor(hr, 0, 0);
+    }
+    return hr;
+}

@@ -1,0 +1,194 @@
+#include "client/importacao/leitor_texto.h"
+
+#include <gtest/gtest.h>
+
+#include "client/importacao/importacao.h"
+#include "client/importacao/importacao_fakes.h"
+#include "foundation/dates.h"
+
+namespace {
+
+const uint16_t k15deMarco2010 = CodificaData(15, 3, 2010);
+
+TEST(DataDoCampo, FormasPeloTamanho) {
+    struct Caso {
+        const char* texto;
+        size_t tamanho;
+        uint16_t inicio;
+        const char* data;
+    };
+    const uint16_t fevereiro = CodificaData(10, 2, 2010);
+    for (const Caso& c : {
+             Caso{"07", 2, k15deMarco2010, "07/03/10"},
+             Caso{"31", 2, k15deMarco2010, "31/03/10"},
+             Caso{"31", 2, fevereiro, "28/02/10"},
+             Caso{"00", 2, k15deMarco2010, ""},
+             Caso{"32", 2, k15deMarco2010, ""},
+             Caso{"7a", 2, k15deMarco2010, ""},
+             Caso{"0702", 4, k15deMarco2010, "07/02/10"},
+             Caso{"07.02", 5, k15deMarco2010, "07/02/10"},
+             Caso{"07/02", 5, k15deMarco2010, "07/02/10"},
+             Caso{"7.2", 5, k15deMarco2010, ""},
+             Caso{"07-02", 5, k15deMarco2010, ""},
+             Caso{"070209", 6, k15deMarco2010, "07/02/09"},
+             Caso{"07/02/09", 8, k15deMarco2010, "07/02/09"},
+             Caso{"1/2/2010", 8, k15deMarco2010, "1/2/2010"},
+             Caso{"07022009", 8, k15deMarco2010, "07/02/09"},
+             Caso{"20090207", 8, k15deMarco2010, "07/02/09"},
+             Caso{"07/02/2009", 10, k15deMarco2010, "07/02/09"},
+             Caso{"07-02-2009", 10, k15deMarco2010, "07-02-09"},
+             Caso{"07/02/2109", 10, k15deMarco2010, ""},
+             Caso{"07/02/1809", 10, k15deMarco2010, ""},
+             Caso{"0702200", 7, k15deMarco2010, ""},
+             Caso{"070", 3, k15deMarco2010, ""},
+             Caso{"070220091", 9, k15deMarco2010, ""},
+         }) {
+        EXPECT_EQ(DataDoCampo(c.texto, c.tamanho, c.inicio), c.data)
+            << c.texto << " tamanho " << c.tamanho;
+    }
+}
+
+class LeitorTextoTeste : public ::testing::Test {
+  protected:
+    const DestinoGravado::Entrada& Le(uint8_t tipo, std::vector<_REGEXTLAYFIXOPS> campos,
+                                      std::string_view linha) {
+        LeitorTexto leitor(tipo, std::move(campos), k15deMarco2010);
+        leitor.Le(linha, linha, destino);
+        return destino.lancamentos.back();
+    }
+    DestinoGravado destino;
+};
+
+TEST_F(LeitorTextoTeste, SeparadoPorPontoEVirgula) {
+    const auto& e = Le(2,
+                       {Campo(TipoCampo::Data), Campo(TipoCampo::Documento),
+                        Campo(TipoCampo::Sinal), Campo(TipoCampo::Valor)},
+                       "01/02/2010;000123;D;1.234,56");
+    EXPECT_STREQ(e.registro.Data, "01/02/10");
+    EXPECT_EQ(e.registro.Documento, 123);
+    EXPECT_EQ(e.registro.Natureza, '-');
+    EXPECT_EQ(e.registro.Valor.int64, 12345600);
+    EXPECT_EQ(e.origem, "01/02/2010;000123;D;1.234,56");
+    EXPECT_EQ(e.registro.iConta, 0);
+    EXPECT_EQ(e.registro.iFilial, 0);
+}
+
+TEST_F(LeitorTextoTeste, CadaSeparadorDoTipo) {
+    const char* linhas[] = {"", "18/06/10,5,X", "18/06/10;5;X", "18/06/10:5:X", "18/06/10|5|X"};
+    for (uint8_t tipo = 1; tipo <= 4; ++tipo) {
+        const auto& e =
+            Le(tipo, {Campo(TipoCampo::Data), Campo(TipoCampo::Valor), Campo(TipoCampo::Historico)},
+               linhas[tipo]);
+        EXPECT_STREQ(e.registro.Data, "18/06/10") << int{tipo};
+        EXPECT_EQ(e.registro.Valor.int64, 5000) << int{tipo};
+        EXPECT_STREQ(e.registro.cHistBco, "X") << int{tipo};
+    }
+    const auto& hifen = Le(5, {Campo(TipoCampo::Data, 0), Campo(TipoCampo::Valor)}, "180610-1050");
+    EXPECT_STREQ(hifen.registro.Data, "18/06/10");
+    EXPECT_EQ(hifen.registro.Valor.int64, 105000);
+    EXPECT_EQ(hifen.registro.Natureza, '+');
+}
+
+TEST_F(LeitorTextoTeste, ValoresESinais) {
+    struct Caso {
+        const char* valor;
+        const char* sinal;  // nullptr: no sign field
+        int64_t esperado;
+        char natureza;
+    };
+    for (const Caso& c : {
+             Caso{"1050", nullptr, 105000, '+'},
+             Caso{"-10,5", nullptr, 105000, '-'},
+             Caso{"5", nullptr, 5000, '+'},
+             Caso{"0,00", nullptr, 0, '+'},
+             Caso{"10.50", nullptr, 105000, '+'},
+             Caso{"1.234,56", nullptr, 12345600, '+'},
+             Caso{"10,00-", nullptr, 100000, '-'},
+             Caso{"100", "D", 10000, '-'},
+             Caso{"100", "d", 10000, '-'},
+             Caso{"100", "1", 10000, '-'},
+             Caso{"100", "-", 10000, '-'},
+             Caso{"100", "C", 10000, '+'},
+             Caso{"100", "", 10000, '+'},
+             Caso{"100", " D", 10000, '+'},
+             Caso{"100", "*", 10000, '*'},
+             Caso{"-100", "C", 10000, '+'},
+         }) {
+        std::vector<_REGEXTLAYFIXOPS> campos = {Campo(TipoCampo::Valor)};
+        std::string linha = c.valor;
+        if (c.sinal) {
+            campos.push_back(Campo(TipoCampo::Sinal));
+            linha += std::string(";") + c.sinal;
+        }
+        const auto& e = Le(2, campos, linha);
+        EXPECT_EQ(e.registro.Valor.int64, c.esperado) << linha;
+        EXPECT_EQ(e.registro.Natureza, c.natureza) << linha;
+    }
+}
+
+TEST_F(LeitorTextoTeste, SinalLidoAntesDoValorFica) {
+    const auto& e = Le(2, {Campo(TipoCampo::Sinal), Campo(TipoCampo::Valor)}, "D;150,00");
+    EXPECT_EQ(e.registro.Natureza, '-');
+    EXPECT_EQ(e.registro.Valor.int64, 1500000);
+}
+
+TEST_F(LeitorTextoTeste, LarguraFixaCortaPelosTamanhosEApara) {
+    const auto& e =
+        Le(kLeiauteTamanhoFixo,
+           {Campo(TipoCampo::Data, 8), Campo(TipoCampo::Nulo, 2), Campo(TipoCampo::Documento, 6),
+            Campo(TipoCampo::Valor, 10), Campo(TipoCampo::Sinal, 1), Campo(TipoCampo::Codigo, 4),
+            Campo(TipoCampo::Historico, 20)},
+           std::string("20100618") + "XX" + " 12345" + "    150075" + "D" + "  12" +
+               "TARIFA BANCARIA     ");
+    EXPECT_STREQ(e.registro.Data, "18/06/10");
+    EXPECT_EQ(e.registro.Documento, 12345);
+    EXPECT_EQ(e.registro.Valor.int64, 15007500);
+    EXPECT_EQ(e.registro.Natureza, '-');
+    EXPECT_STREQ(e.registro.cCodigoMvtoBco, "12");
+    EXPECT_STREQ(e.registro.cHistBco, "TARIFA BANCARIA");
+}
+
+TEST_F(LeitorTextoTeste, LinhaCurtaParaAntesDoCampoQueNaoCabe) {
+    const auto& e = Le(
+        kLeiauteTamanhoFixo,
+        {Campo(TipoCampo::Data, 8), Campo(TipoCampo::Historico, 10), Campo(TipoCampo::Valor, 10)},
+        "18/06/10PIX RECEBIDO 15");
+    EXPECT_STREQ(e.registro.Data, "18/06/10");
+    EXPECT_STREQ(e.registro.cHistBco, "PIX RECEBI");
+    EXPECT_EQ(e.registro.Valor.int64, 0);
+    EXPECT_EQ(e.registro.Natureza, 0);
+}
+
+TEST_F(LeitorTextoTeste, CodigoEDescricaoCortados) {
+    const std::string codigo(15, 'C');
+    const std::string descricao(60, 'H');
+    const auto& e =
+        Le(2, {Campo(TipoCampo::Codigo), Campo(TipoCampo::Historico)}, codigo + ";" + descricao);
+    EXPECT_EQ(std::string(e.registro.cCodigoMvtoBco), codigo.substr(0, 9));
+    EXPECT_EQ(std::string(e.registro.cHistBco), descricao.substr(0, 49));
+}
+
+TEST_F(LeitorTextoTeste, DocumentoSoComDigitosEGrandeDemaisFicaComOsUltimosNove) {
+    const auto& a = Le(2, {Campo(TipoCampo::Documento)}, "NF 00-4567/8");
+    EXPECT_EQ(a.registro.Documento, 45678);
+    const auto& b = Le(2, {Campo(TipoCampo::Documento)}, "2147483647");
+    EXPECT_EQ(b.registro.Documento, 2147483647);
+    const auto& c = Le(2, {Campo(TipoCampo::Documento)}, "12345678901234567890123");
+    EXPECT_EQ(c.registro.Documento, 567890123);
+}
+
+TEST_F(LeitorTextoTeste, CamposSeparadosNaoSaoAparadosEAUltimaDataValeSoQuandoLida) {
+    const auto& e =
+        Le(2, {Campo(TipoCampo::Data), Campo(TipoCampo::Data), Campo(TipoCampo::Historico)},
+           "18/06/10;999; TED ");
+    EXPECT_STREQ(e.registro.Data, "18/06/10");
+    EXPECT_STREQ(e.registro.cHistBco, " TED ");
+}
+
+TEST_F(LeitorTextoTeste, LinhaVaziaDaLancamentoVazio) {
+    const auto& e = Le(2, {Campo(TipoCampo::Data), Campo(TipoCampo::Valor)}, "");
+    EXPECT_STREQ(e.registro.Data, "");
+    EXPECT_EQ(e.origem, "");
+}
+
+}  // namespace

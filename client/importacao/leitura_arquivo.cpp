@@ -1,0 +1,88 @@
+#include "client/importacao/leitura_arquivo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kBlocoMinimo = 64 * 1024;
+
+// Closes the descriptor whatever way the reading ends.
+class Descritor {
+  public:
+    explicit Descritor(int fd) : fd_(fd) {}
+    ~Descritor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descritor(const Descritor&) = delete;
+    Descritor& operator=(const Descritor&) = delete;
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+bool LeArquivoImportado(const std::string& caminho, TextoArquivo* conteudo) {
+    // Not blocking, so that a pipe without a writer cannot hold the import before the check below.
+    const Descritor arquivo(::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (arquivo.fd() < 0 || ::fstat(arquivo.fd(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    std::string& texto = conteudo->texto;
+    texto.resize(std::max<size_t>(static_cast<size_t>(st.st_size), kBlocoMinimo));
+    size_t lidos = 0;
+    for (;;) {
+        if (lidos == texto.size()) {
+            texto.resize(texto.size() + std::max(kBlocoMinimo, texto.size() / 2));
+        }
+        const ssize_t n = ::read(arquivo.fd(), texto.data() + lidos, texto.size() - lidos);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        lidos += static_cast<size_t>(n);
+    }
+    const auto* nulo = static_cast<const char*>(std::memchr(texto.data(), '\0', lidos));
+    if (nulo) {
+        const auto* fim = texto.data() + lidos;
+        conteudo->dadosAposNulo = std::any_of(nulo, fim, [](char c) { return c != '\0'; });
+        lidos = static_cast<size_t>(nulo - texto.data());
+        conteudo->posicaoNulo = lidos;
+    }
+    texto.resize(lidos);
+    if (nulo) {
+        texto.shrink_to_fit();
+    }
+    return true;
+}
+
+LinhasTexto::LinhasTexto(std::string& texto) {
+    std::erase(texto, '\r');
+    resto_ = texto;
+    if (!texto.empty()) {
+        quantidade_ = static_cast<uint64_t>(std::count(texto.begin(), texto.end(), '\n')) +
+                      (texto.back() == '\n' ? 0 : 1);
+    }
+}
+
+std::string_view LinhasTexto::Proxima() {
+    const size_t quebra = resto_.find('\n');
+    const std::string_view linha = resto_.substr(0, quebra);
+    resto_.remove_prefix(quebra == std::string_view::npos ? resto_.size() : quebra + 1);
+    return linha;
+}

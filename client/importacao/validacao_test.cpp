@@ -1,0 +1,95 @@
+#include "client/importacao/validacao.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "client/importacao/importacao.h"
+#include "foundation/dates.h"
+
+namespace {
+
+tagREGEXT_BANPS Lancamento(const char* data, int64_t valor = 10000, char natureza = '+',
+                           const char* historico = "TARIFA", int32_t documento = 1,
+                           const char* codigo = "01") {
+    tagREGEXT_BANPS r{};
+    std::strncpy(r.Data, data, sizeof r.Data - 1);
+    r.Valor.int64 = valor;
+    r.Natureza = natureza;
+    std::strncpy(r.cHistBco, historico, sizeof r.cHistBco - 1);
+    std::strncpy(r.cCodigoMvtoBco, codigo, sizeof r.cCodigoMvtoBco - 1);
+    r.Documento = documento;
+    return r;
+}
+
+TEST(ValidaLancamento, NaOrdemDosTestes) {
+    const uint16_t ini = CodificaData(1, 2, 2008);
+    const uint16_t fim = CodificaData(30, 6, 2010);
+    struct Caso {
+        tagREGEXT_BANPS registro;
+        MotivoRecusa motivo;
+    };
+    for (const Caso& c : {
+             Caso{Lancamento("18/06/10"), MotivoRecusa::Nenhum},
+             Caso{Lancamento("29/02/08"), MotivoRecusa::Nenhum},
+             Caso{Lancamento("30/02/10"), MotivoRecusa::DataInvalida},
+             Caso{Lancamento("29/02/09"), MotivoRecusa::DataInvalida},
+             Caso{Lancamento("1/2/2010"), MotivoRecusa::DataInvalida},
+             Caso{Lancamento(""), MotivoRecusa::DataInvalida},
+             Caso{Lancamento("18/06/10", 0, '*'), MotivoRecusa::ValorNaoPositivo},
+             Caso{Lancamento("31/01/08"), MotivoRecusa::ForaDoPeriodo},
+             Caso{Lancamento("01/07/10"), MotivoRecusa::ForaDoPeriodo},
+             Caso{Lancamento("01/07/27"), MotivoRecusa::ForaDoPeriodo},
+             Caso{Lancamento("18/06/10", 0), MotivoRecusa::ValorNaoPositivo},
+             Caso{Lancamento("18/06/10", -5), MotivoRecusa::ValorNaoPositivo},
+             Caso{Lancamento("18/06/10", 1, '*'), MotivoRecusa::LinhaRecusada},
+         }) {
+        EXPECT_EQ(ValidaLancamento(c.registro, ini, fim), c.motivo) << c.registro.Data;
+    }
+}
+
+TEST(ConjuntoChaves, SoOsCamposEscolhidosEOExtratoContam) {
+    const tagREGEXT_BANPS base = Lancamento("18/06/10", 10000, '-', "TARIFA", 7, "01");
+    struct Caso {
+        tagREGEXT_BANPS outro;
+        uint8_t campoDiferente;
+    };
+    for (const Caso& c : {
+             Caso{Lancamento("17/06/10", 10000, '-', "TARIFA", 7, "01"), kDuplicidadeData},
+             Caso{Lancamento("18/06/10", 10000, '-', "TARIFA", 7, "02"), kDuplicidadeCodigo},
+             Caso{Lancamento("18/06/10", 10000, '-', "TARIFAS", 7, "01"), kDuplicidadeDescricao},
+             Caso{Lancamento("18/06/10", 10000, '-', "TARIFA", 8, "01"), kDuplicidadeDocumento},
+             Caso{Lancamento("18/06/10", 10001, '-', "TARIFA", 7, "01"), kDuplicidadeValor},
+             Caso{Lancamento("18/06/10", 10000, '+', "TARIFA", 7, "01"), kDuplicidadeSinal},
+         }) {
+        ConjuntoChaves todos(kVerificaDuplicidade | kDuplicidadeTodos);
+        todos.Adiciona(base, 1, 12);
+        EXPECT_TRUE(todos.Contem(base, 1, 12));
+        EXPECT_FALSE(todos.Contem(c.outro, 1, 12)) << int{c.campoDiferente};
+        ConjuntoChaves semOCampo(kDuplicidadeTodos & ~c.campoDiferente);
+        semOCampo.Adiciona(base, 1, 12);
+        EXPECT_TRUE(semOCampo.Contem(c.outro, 1, 12)) << int{c.campoDiferente};
+        EXPECT_FALSE(semOCampo.Contem(c.outro, 2, 12));
+        EXPECT_FALSE(semOCampo.Contem(c.outro, 1, 13));
+    }
+}
+
+TEST(ConjuntoChaves, DataComparadaPeloNumeroESemCamposTudoEDuplicado) {
+    ConjuntoChaves data(kDuplicidadeData);
+    data.Adiciona(Lancamento("18/06/10"), 1, 1);
+    EXPECT_TRUE(data.Contem(Lancamento("18/06/2010"), 1, 1));
+
+    ConjuntoChaves nenhum(kVerificaDuplicidade);
+    EXPECT_FALSE(nenhum.Contem(Lancamento("18/06/10"), 1, 1));
+    nenhum.Adiciona(Lancamento("18/06/10"), 1, 1);
+    EXPECT_TRUE(nenhum.Contem(Lancamento("01/01/09", 5, '-', "OUTRO", 9, "99"), 1, 1));
+}
+
+TEST(ConjuntoChaves, PartesNaoSeMisturam) {
+    ConjuntoChaves chaves(kDuplicidadeCodigo | kDuplicidadeDescricao);
+    chaves.Adiciona(Lancamento("18/06/10", 1, '+', "-B", 1, "A"), 1, 1);
+    EXPECT_FALSE(chaves.Contem(Lancamento("18/06/10", 1, '+', "B", 1, "A-"), 1, 1));
+    EXPECT_FALSE(chaves.Contem(Lancamento("18/06/10", 1, '+', "", 1, "A-B"), 1, 1));
+}
+
+}  // namespace
