@@ -35,10 +35,15 @@ TEST_F(Exemplos, Ofx) {
 }
 
 TEST_F(Exemplos, Csv) {
+    // The sample begins with a line of column names, which its layout skips.
+    pedido.posicaoLeiaute = leiautes.Adiciona(
+        Leiaute("CSV com cabeçalho", 2, 1),
+        {Campo(TipoCampo::Data), Campo(TipoCampo::Documento), Campo(TipoCampo::Sinal),
+         Campo(TipoCampo::Valor), Campo(TipoCampo::Historico)});
     const ResultadoImportacao r = ImportaExemplo("extrato-exemplo.csv", 2);
     EXPECT_EQ(r.situacao, SituacaoImportacao::Concluida);
     const auto lancamentos = empresa.Lancamentos(1, 12);
-    ASSERT_EQ(lancamentos.size(), 8u);
+    ASSERT_EQ(lancamentos.size(), 10u);
     EXPECT_STREQ(lancamentos[0].cHistBco, "DEP\xD3SITO EM DINHEIRO");
     EXPECT_STREQ(lancamentos[1].cHistBco, "CHEQUE COMPENSADO N\xBA 852");
     EXPECT_EQ(lancamentos[3].Valor.int64, 32754000);
@@ -48,7 +53,7 @@ TEST_F(Exemplos, Csv) {
 TEST_F(Exemplos, Febraban240) {
     pedido.filial = 0;
     pedido.conta = 0;
-    contas.contas = {{12, "001", "3064-2", "12345-6", {1}}, {13, "001", "3064-2", "67890-1", {1}}};
+    contas.contas = {{12, "001", "1234-5", "12345-6", {1}}, {13, "001", "3064-2", "67890-1", {1}}};
     const ResultadoImportacao r =
         ImportaExemplo("extrato-exemplo-febraban240.ret", kLeiauteFebraban240);
     EXPECT_EQ(r.situacao, SituacaoImportacao::Concluida);

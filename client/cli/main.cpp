@@ -1,0 +1,45 @@
+// conciliacao: the command-line client of the statement reconciliation module. It talks to the
+// server rivedu (started on demand) as the desktop client does.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "client/cli/comandos.h"
+#include "suite/registra_servicos.h"
+
+namespace {
+
+constexpr const char* kAjuda =
+    "conciliacao - conciliação bancária pela linha de comando\n"
+    "\n"
+    "Comandos:\n"
+    "  importar   importa um arquivo de extrato bancário por um leiaute\n"
+    "  extrato    lista os lançamentos de um extrato no período\n"
+    "  saldo      mostra ou grava os saldos do mês, ou o saldo da conta num dia\n"
+    "  conciliar  concilia automaticamente o extrato com a tesouraria\n"
+    "\n"
+    "Use \"conciliacao COMANDO --help\" para as opções de cada um. Datas DD/MM/AAAA,\n"
+    "valores 1.234,56. A empresa é a registrada na instalação (vozsuite empresa).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> resto(argv + std::min(argc, 2), argv + argc);
+    const std::string comando = argc > 1 ? argv[1] : "";
+    RegistraServicosSuite();
+    if (comando == "importar") {
+        return ComandoImportar(resto);
+    }
+    if (comando == "extrato") {
+        return ComandoExtrato(resto);
+    }
+    if (comando == "saldo") {
+        return ComandoSaldo(resto);
+    }
+    if (comando == "conciliar") {
+        return ComandoConciliar(resto);
+    }
+    std::fputs(kAjuda, comando == "--help" || comando == "-h" ? stdout : stderr);
+    return comando == "--help" || comando == "-h" ? 0 : 2;
+}

@@ -1,0 +1,97 @@
+#include "client/cli/opcoes_comuns.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/dates.h"
+#include "foundation/money_text.h"
+
+std::set<std::string> OpcoesComuns(std::set<std::string> proprias) {
+    proprias.insert({"empresa", "usuario", "sessao", "filial", "conta"});
+    return proprias;
+}
+
+bool LeNumero(const Argumentos& a, const std::string& nome, uint32_t maximo, uint32_t* valor,
+              bool obrigatorio) {
+    const std::string texto = a.Valor(nome);
+    if (texto.empty()) {
+        if (obrigatorio) {
+            std::fprintf(stderr, "conciliacao: informe --%s\n", nome.c_str());
+        }
+        return !obrigatorio;
+    }
+    char* fim = nullptr;
+    const unsigned long long n = std::strtoull(texto.c_str(), &fim, 10);
+    if (*fim != '\0' || texto[0] == '-' || n > maximo) {
+        std::fprintf(stderr, "conciliacao: --%s deve ser um número de 0 a %u: %s\n", nome.c_str(),
+                     maximo, texto.c_str());
+        return false;
+    }
+    *valor = static_cast<uint32_t>(n);
+    return true;
+}
+
+bool LeIdentidade(const Argumentos& a, IdentidadeSessao* id) {
+    id->empresa = a.Valor("empresa");
+    if (id->empresa.empty()) {
+        std::fprintf(stderr, "conciliacao: informe a empresa (--empresa NOME)\n");
+        return false;
+    }
+    uint32_t usuario = 1;
+    uint32_t sessao = 1;
+    if (!LeNumero(a, "usuario", 65535, &usuario, false) ||
+        !LeNumero(a, "sessao", 2147483647, &sessao, false)) {
+        return false;
+    }
+    id->usuario = static_cast<uint16_t>(usuario);
+    id->sessao = static_cast<int32_t>(sessao);
+    return true;
+}
+
+bool LeData(const Argumentos& a, const std::string& nome, uint16_t* data) {
+    const std::string texto = a.Valor(nome);
+    if (texto.empty() || !DataTextoValida(texto)) {
+        std::fprintf(stderr,
+                     "conciliacao: --%s deve ser uma data DD/MM/AAAA entre 1927 e 2026: %s\n",
+                     nome.c_str(), texto.c_str());
+        return false;
+    }
+    *data = TextoParaData(texto);
+    return true;
+}
+
+bool LeMes(const Argumentos& a, const std::string& nome, uint16_t* mesAno) {
+    const std::string digitos = ApenasDigitos(a.Valor(nome));
+    const unsigned mes = digitos.size() >= 2 ? std::stoul(digitos.substr(0, 2)) : 0;
+    const unsigned ano = digitos.size() == 4 || digitos.size() == 6
+                             ? std::stoul(digitos.substr(digitos.size() - 2))
+                             : 100;
+    *mesAno = ano < 100 ? CodificaMesAno(mes, ano) : 0;
+    if (*mesAno == 0) {
+        std::fprintf(stderr, "conciliacao: --%s deve ser um mês MM/AAAA: %s\n", nome.c_str(),
+                     a.Valor(nome).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool LeValor(const Argumentos& a, const std::string& nome, CURRENCY* valor) {
+    const std::string texto = a.Valor(nome);
+    if (texto.empty() || ApenasDigitos(texto).empty()) {
+        std::fprintf(stderr, "conciliacao: --%s deve ser um valor como 1.234,56: %s\n",
+                     nome.c_str(), texto.c_str());
+        return false;
+    }
+    *valor = TextoParaValor(texto);
+    return true;
+}
+
+int Falha(const std::string& oque, HRESULT hr) {
+    std::fprintf(stderr, "conciliacao: %s: %s\n", oque.c_str(), DescreveErro(hr).c_str());
+    return 1;
+}
+
+int Uso(const char* texto) {
+    std::fputs(texto, stderr);
+    return 2;
+}
