@@ -5,12 +5,18 @@
 // of the file's size. Lines per second should not fall as the files grow.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "client/importacao/importacao.h"
 #include "client/importacao/importacao_fakes.h"
 #include "foundation/dates.h"
+#include "server/host/rpc/activation.h"
+#include "suite/instalacao.h"
 
 namespace {
 
@@ -86,6 +92,34 @@ struct Cenario {
     PedidoImportacao pedido;
 };
 
+// The same import through a real rivedu (started on demand) on a temporary installation.
+struct CenarioServidor {
+    CenarioServidor(uint8_t tipo, int64_t linhas) : local(tipo, linhas) {
+        std::filesystem::create_directories(local.arquivos.Em("run"));
+        std::filesystem::permissions(local.arquivos.Em("run"), std::filesystem::perms::owner_all);
+        ::setenv("VOZ_RIVEDU_SOCKET", local.arquivos.Em("run/rivedu.sock").c_str(), 1);
+        std::string erro;
+        InstalaSuite(local.arquivos.Em("instalacao"), erro);
+        RegistraEmpresa("BENCH", local.arquivos.Em("dados"), "", "", erro);
+        CarregaEmpresa("BENCH", std::string(VOZ_SHARE_DIR) + "/exemplos/empresa-demo.json", erro);
+        if (fork() == 0) {
+            execl(RIVEDU_PATH, RIVEDU_PATH, "-RegServer", nullptr);
+            _exit(127);
+        }
+        wait(nullptr);
+        rivedu::CriaInstancia(CLSID_TQCL_Extrato, &extrato);
+        extrato->Inicializa("BENCH", 1, 1);
+    }
+    ResultadoImportacao Importa(uint32_t conta) {
+        local.pedido.conta = conta;
+        return ImportaExtratos(local.pedido, *extrato, local.leiautes, local.contas,
+                               local.interacao);
+    }
+
+    Cenario local;
+    std::unique_ptr<ITQCL_Extrato> extrato;
+};
+
 void Conta(benchmark::State& state, const ResultadoImportacao& r) {
     state.counters["linhas/s"] = benchmark::Counter(static_cast<double>(r.linhasLidas),
                                                     benchmark::Counter::kIsIterationInvariantRate);
@@ -113,6 +147,23 @@ void Reimporta(benchmark::State& state, uint8_t tipo) {
     Conta(state, r);
 }
 
+void ImportaNoServidor(benchmark::State& state, uint8_t tipo) {
+    CenarioServidor cenario(tipo, state.range(0));
+    uint32_t conta = 0;
+    ResultadoImportacao r;
+    for (auto _ : state) {
+        r = cenario.Importa(++conta);
+    }
+    Conta(state, r);
+}
+
+void ImportaCsvNoServidor(benchmark::State& state) {
+    ImportaNoServidor(state, 2);
+}
+void ImportaOfxNoServidor(benchmark::State& state) {
+    ImportaNoServidor(state, kLeiauteOfx);
+}
+
 void ImportaCsv(benchmark::State& state) {
     Importa(state, 2);
 }
@@ -131,6 +182,16 @@ void ReimportaOfx(benchmark::State& state) {
 BENCHMARK(ImportaCsv)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportaOfx)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReimportaCsv)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportaCsvNoServidor)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(ImportaOfxNoServidor)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(ReimportaOfx)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
