@@ -16,7 +16,10 @@ constexpr const char* kUso =
 
 int ComandoConciliar(const std::vector<std::string>& palavras) {
     const Argumentos a(palavras, OpcoesComuns({"inicio", "fim"}));
-    if (a.Tem("help") || !a.Erro().empty()) {
+    if (a.Tem("help")) {
+        return Ajuda(kUso);
+    }
+    if (!a.Erro().empty()) {
         return Uso(kUso);
     }
     IdentidadeSessao id;

@@ -66,7 +66,10 @@ HRESULT LeLancamentos(ITQCL_Extrato& extrato, uint16_t filial, uint16_t conta, u
 
 int ComandoExtrato(const std::vector<std::string>& palavras) {
     const Argumentos a(palavras, OpcoesComuns({"inicio", "fim"}));
-    if (a.Tem("help") || !a.Erro().empty()) {
+    if (a.Tem("help")) {
+        return Ajuda(kUso);
+    }
+    if (!a.Erro().empty()) {
         return Uso(kUso);
     }
     IdentidadeSessao id;

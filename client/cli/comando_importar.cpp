@@ -60,10 +60,11 @@ bool OpcoesDuplicidade(const Argumentos& a, uint8_t* opcoes) {
 int ComandoImportar(const std::vector<std::string>& palavras) {
     const Argumentos a(palavras,
                        OpcoesComuns({"leiaute", "arquivo", "inicio", "fim", "duplicidade"}));
-    if (a.Tem("help") || !a.Erro().empty()) {
-        if (!a.Erro().empty()) {
-            std::fprintf(stderr, "conciliacao: %s\n", a.Erro().c_str());
-        }
+    if (a.Tem("help")) {
+        return Ajuda(kUso);
+    }
+    if (!a.Erro().empty()) {
+        std::fprintf(stderr, "conciliacao: %s\n", a.Erro().c_str());
         return Uso(kUso);
     }
     IdentidadeSessao id;

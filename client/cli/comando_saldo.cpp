@@ -19,7 +19,10 @@ constexpr const char* kUso =
 
 int ComandoSaldo(const std::vector<std::string>& palavras) {
     const Argumentos a(palavras, OpcoesComuns({"mes", "dia", "anterior", "atual"}));
-    if (a.Tem("help") || !a.Erro().empty() || a.Tem("mes") == a.Tem("dia")) {
+    if (a.Tem("help")) {
+        return Ajuda(kUso);
+    }
+    if (!a.Erro().empty() || a.Tem("mes") == a.Tem("dia")) {
         return Uso(kUso);
     }
     IdentidadeSessao id;

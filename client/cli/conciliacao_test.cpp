@@ -143,7 +143,8 @@ TEST_F(LinhaDeComando, SaldosEErrosClaros) {
                   .codigo,
               2);
     EXPECT_EQ(Roda(CONCILIACAO_PATH, {"--help"}).codigo, 0);
-    EXPECT_EQ(Roda(CONCILIACAO_PATH, {"importar", "--help"}).codigo, 2);
+    EXPECT_EQ(Roda(CONCILIACAO_PATH, {"importar", "--help"}).codigo, 0);
+    EXPECT_EQ(Roda(CONCILIACAO_PATH, {"importar", "--filial"}).codigo, 2);
 }
 
 }  // namespace

@@ -95,3 +95,8 @@ int Uso(const char* texto) {
     std::fputs(texto, stderr);
     return 2;
 }
+
+int Ajuda(const char* texto) {
+    std::fputs(texto, stdout);
+    return 0;
+}

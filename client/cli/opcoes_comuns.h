@@ -23,4 +23,7 @@ bool LeValor(const Argumentos& a, const std::string& nome, CURRENCY* valor);
 
 // Prints "conciliacao: what: reason" and gives the exit code 1.
 int Falha(const std::string& oque, HRESULT hr);
+// The usage text on standard error (exit code 2), or asked for with --help on standard output
+// (exit code 0).
 int Uso(const char* texto);
+int Ajuda(const char* texto);
