@@ -16,6 +16,7 @@
 #include "foundation/test_support.h"
 #include "server/host/rpc/activation.h"
 #include "server/host/rpc/proxies.h"
+#include "server/reconciliation/conciliacao_texto.h"
 #include "server/statements/tqcl_extrato.h"
 #include "suite/instalacao.h"
 #include "suite/registra_servicos.h"
@@ -263,6 +264,13 @@ TEST_F(Rivedu, ConciliacaoContabilDoDiarioCarregadoPeloServidor) {
         EXPECT_EQ(extratos[i].Valor.int64, valoresE[i]) << i;
         EXPECT_EQ(extratos[i].Conciliado, i == 0 ? 0 : 1) << i;
     }
+    std::vector<std::string> linhas;
+    ASSERT_EQ(LinhasConciliacaoContabil(*conciliacao, 1, 3, TextoParaData("01/06/10"),
+                                        TextoParaData("30/06/10"), linhas),
+              S_OK);
+    ASSERT_EQ(linhas.size(), 12u);
+    EXPECT_EQ(linhas[10], "Pendente na contabilidade: entradas 0,00, saídas 45,90");
+    EXPECT_EQ(linhas[11], "Pendente no extrato: entradas 0,00, saídas 99,00");
 }
 
 TEST_F(Rivedu, RegistroDeixaAsEntradasDocumentadas) {
