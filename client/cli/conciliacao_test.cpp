@@ -118,6 +118,17 @@ TEST_F(LinhaDeComando, ImportaOsTresExemplosConciliaELista) {
         << extrato.texto;
 }
 
+TEST_F(LinhaDeComando, ConciliacaoContabil) {
+    ASSERT_EQ(Importa("OFX/OFC", "extrato-exemplo.ofx", {"--filial", "1", "--conta", "3"}).codigo,
+              0);
+    const Saida contabil = Conciliacao({"contabil", "--filial", "1", "--conta", "3", "--inicio",
+                                        "01/06/2010", "--fim", "30/06/2010"});
+    ASSERT_EQ(contabil.codigo, 0) << contabil.texto;
+    EXPECT_NE(contabil.texto.find("Lançamentos contábeis: "), std::string::npos) << contabil.texto;
+    EXPECT_NE(contabil.texto.find("Movimento do extrato: 8"), std::string::npos) << contabil.texto;
+    EXPECT_NE(contabil.texto.find("Pendente no extrato: "), std::string::npos) << contabil.texto;
+}
+
 TEST_F(LinhaDeComando, SaldosEErrosClaros) {
     const Saida grava = Conciliacao({"saldo", "--filial", "1", "--conta", "3", "--mes", "06/2010",
                                      "--anterior", "10.000,00", "--atual", "12.500,50"});

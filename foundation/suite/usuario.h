@@ -44,3 +44,7 @@ class ITQCN_Usuario : public ServicoSuite {
     // The user's name and rights; SUITE_E_NAOENCONTRADO for an unknown user.
     virtual HRESULT ReadUser(uint16_t iUsuario, REG_USUARIO& usuario) = 0;
 };
+
+// The user's branch table from the suite's user server, started for the company (a UTF-8 name):
+// the HRESULT of the failing creation or call, or S_OK.
+HRESULT LeFiliaisDoUsuario(const std::string& empresa, uint16_t iUsuario, TABELA_FILIAIS& tabela);

@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "foundation/dates.h"
 #include "foundation/registry.h"
 #include "foundation/test_support.h"
 #include "server/host/rpc/activation.h"
 #include "server/host/rpc/proxies.h"
+#include "server/reconciliation/conciliacao_texto.h"
 #include "server/statements/tqcl_extrato.h"
 #include "suite/instalacao.h"
 #include "suite/registra_servicos.h"
@@ -26,10 +28,10 @@ using namespace std::chrono_literals;
 tagREGEXT_BANPS Entrada(const char* data, int64_t valor, const char* historico) {
     tagREGEXT_BANPS e{};
     e.Valor = CURRENCY{valor};
-    std::strncpy(e.Data, data, sizeof e.Data);
+    std::strncpy(e.Data, data, sizeof e.Data - 1);
     e.Natureza = '+';
     e.Conciliado = 'N';
-    std::strncpy(e.cHistBco, historico, sizeof e.cHistBco);
+    std::strncpy(e.cHistBco, historico, sizeof e.cHistBco - 1);
     return e;
 }
 
@@ -200,7 +202,75 @@ TEST_F(Rivedu, LeiautesERegistroMestrePeloServidor) {
     ASSERT_EQ(conciliacao->Inicializa("EMP1", 1, 1), S_OK);
     uint16_t lan = 0;
     uint16_t mov = 0;
-    EXPECT_EQ(conciliacao->Concilia(1, 1, 0, 0, &lan, &mov), E_NOTIMPL);
+    EXPECT_EQ(conciliacao->Concilia(1, 1, 0, 0, &lan, &mov), static_cast<HRESULT>(0x800416ABu));
+}
+
+TEST_F(Rivedu, ConciliacaoContabilDoDiarioCarregadoPeloServidor) {
+    std::unique_ptr<ITQCL_Extrato> extrato;
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &extrato), S_OK);
+    ASSERT_EQ(extrato->Inicializa("EMP1", 1, 1), S_OK);
+    const struct {
+        const char* data;
+        int64_t valor;
+        char natureza;
+        int32_t documento;
+    } entradas[] = {{"01/06/10", 15000000, '+', 0},
+                    {"02/06/10", 3500000, '-', 4455},
+                    {"10/06/10", 10000000, '-', 0},
+                    {"20/06/10", 990000, '-', 0}};
+    for (const auto& e : entradas) {
+        tagREGEXT_BANPS r = Entrada(e.data, e.valor, "EXTRATO");
+        r.Natureza = e.natureza;
+        r.Documento = e.documento;
+        int32_t posicao = 0;
+        ASSERT_EQ(extrato->GravaEx(1, 3, 0, r, 1, &posicao), S_OK);
+    }
+    // History 1 carries the document in the second line of its complement ("NF 123", "4455").
+    std::unique_ptr<ITQCL_PropriedadesCBN> propriedades;
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_PropriedadesCBN, &propriedades), S_OK);
+    ASSERT_EQ(propriedades->Inicializa("EMP1", 1, 1), S_OK);
+    _REGEXTHISPS pick{};
+    pick.iIndHis = 1;
+    pick.iNroComplemento = 2;
+    int32_t posicao = 0;
+    ASSERT_EQ(propriedades->Grava(0, pick, 1, &posicao), S_OK);
+
+    std::unique_ptr<ITQCL_Conciliacao> conciliacao;
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Conciliacao, &conciliacao), S_OK);
+    ASSERT_EQ(conciliacao->Inicializa("EMP1", 1, 1), S_OK);
+    uint16_t lan = 0;
+    uint16_t mov = 0;
+    EXPECT_EQ(conciliacao->Concilia(2, 3, 0x9F00, 0x9F10, &lan, &mov),
+              static_cast<HRESULT>(0x800416ADu));
+    ASSERT_EQ(conciliacao->Concilia(1, 3, TextoParaData("01/06/10"), TextoParaData("30/06/10"),
+                                    &lan, &mov),
+              S_OK);
+    ASSERT_EQ(lan, 4);
+    ASSERT_EQ(mov, 4);
+    _SORT_LANCAMENTOS lancamentos[4] = {};
+    _SORT_EXTRATO extratos[4] = {};
+    ASSERT_EQ(conciliacao->BuscaLancamentosConciliados(lan, lancamentos), S_OK);
+    ASSERT_EQ(conciliacao->BuscaMovimentoConciliado(mov, extratos), S_OK);
+    const int64_t valoresL[] = {3500000, 459000, 10000000, 15000000};
+    const int32_t conciliadosL[] = {1, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lancamentos[i].Valor.int64, valoresL[i]) << i;
+        EXPECT_EQ(lancamentos[i].Conciliado, conciliadosL[i]) << i;
+    }
+    EXPECT_EQ(lancamentos[0].Documento, 4455);
+    EXPECT_EQ(lancamentos[0].VerificarComplemento, 1);
+    const int64_t valoresE[] = {990000, 3500000, 10000000, 15000000};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(extratos[i].Valor.int64, valoresE[i]) << i;
+        EXPECT_EQ(extratos[i].Conciliado, i == 0 ? 0 : 1) << i;
+    }
+    std::vector<std::string> linhas;
+    ASSERT_EQ(LinhasConciliacaoContabil(*conciliacao, 1, 3, TextoParaData("01/06/10"),
+                                        TextoParaData("30/06/10"), linhas),
+              S_OK);
+    ASSERT_EQ(linhas.size(), 12u);
+    EXPECT_EQ(linhas[10], "Pendente na contabilidade: entradas 0,00, saídas 45,90");
+    EXPECT_EQ(linhas[11], "Pendente no extrato: entradas 0,00, saídas 99,00");
 }
 
 TEST_F(Rivedu, RegistroDeixaAsEntradasDocumentadas) {

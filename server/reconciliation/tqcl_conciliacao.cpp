@@ -9,16 +9,19 @@ HRESULT TQCL_Conciliacao::Finaliza() {
     return base_.Finaliza();
 }
 
-HRESULT TQCL_Conciliacao::Concilia(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t*, uint16_t*) {
-    return E_NOTIMPL;
+HRESULT TQCL_Conciliacao::Concilia(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
+                                   uint16_t iDataFin, uint16_t* iQtdLan, uint16_t* iQtdMov) {
+    return base_.Concilia(iFilial, iConta, iDataIni, iDataFin, iQtdLan, iQtdMov,
+                          kOrigemArquivosContabeis, 1, 0);
 }
 
-HRESULT TQCL_Conciliacao::BuscaMovimentoConciliado(int32_t, _SORT_EXTRATO*) {
-    return E_NOTIMPL;
+HRESULT TQCL_Conciliacao::BuscaMovimentoConciliado(int32_t lTamanho, _SORT_EXTRATO* pListaExtrato) {
+    return base_.BuscaMovimentoConciliado(lTamanho, pListaExtrato);
 }
 
-HRESULT TQCL_Conciliacao::BuscaLancamentosConciliados(int32_t, _SORT_LANCAMENTOS*) {
-    return E_NOTIMPL;
+HRESULT TQCL_Conciliacao::BuscaLancamentosConciliados(int32_t lTamanho,
+                                                      _SORT_LANCAMENTOS* pListaLancamentos) {
+    return base_.BuscaLancamentosConciliados(lTamanho, pListaLancamentos);
 }
 
 HRESULT TQCL_Conciliacao::GeraRelatorioConciliacao(const std::string&, const std::string&,

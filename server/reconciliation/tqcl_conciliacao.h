@@ -1,10 +1,11 @@
 // TQCL_Conciliacao in process: the accounting reconciliation and reports object behind
-// ITQCL_Conciliacao. The session opens and closes; the reconciliation and the reports are not part
-// of this build and answer E_NOTIMPL.
+// ITQCL_Conciliacao. The session and the accounting reconciliation are CConciliacaoBase's (Concilia
+// matches previous-period entries and never credits by daily totals); the reports are not part of
+// this build and answer E_NOTIMPL.
 #pragma once
 
-#include "foundation/session_base.h"
 #include "server/host/typelib/itqcl_conciliacao.h"
+#include "server/reconciliation/conciliacao_base.h"
 
 class TQCL_Conciliacao final : public ITQCL_Conciliacao {
   public:
@@ -13,9 +14,11 @@ class TQCL_Conciliacao final : public ITQCL_Conciliacao {
     HRESULT Inicializa(const std::string& bsNome, uint16_t iUsuario,
                        int32_t lNumeroSessao) override;
     HRESULT Finaliza() override;
-    HRESULT Concilia(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t*, uint16_t*) override;
-    HRESULT BuscaMovimentoConciliado(int32_t, _SORT_EXTRATO*) override;
-    HRESULT BuscaLancamentosConciliados(int32_t, _SORT_LANCAMENTOS*) override;
+    HRESULT Concilia(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni, uint16_t iDataFin,
+                     uint16_t* iQtdLan, uint16_t* iQtdMov) override;
+    HRESULT BuscaMovimentoConciliado(int32_t lTamanho, _SORT_EXTRATO* pListaExtrato) override;
+    HRESULT BuscaLancamentosConciliados(int32_t lTamanho,
+                                        _SORT_LANCAMENTOS* pListaLancamentos) override;
     HRESULT GeraRelatorioConciliacao(const std::string&, const std::string&, const std::string&,
                                      uint16_t, uint16_t, uint16_t, uint16_t, int32_t, uint8_t,
                                      int32_t, int32_t) override;
@@ -29,5 +32,5 @@ class TQCL_Conciliacao final : public ITQCL_Conciliacao {
                                         int32_t, int32_t, int32_t, int32_t) override;
 
   private:
-    CCNSBase base_;
+    CConciliacaoBase base_;
 };

@@ -19,21 +19,13 @@ HRESULT CExtratoBase::Inicializa(const std::string& bsName, uint16_t iUsuario,
         return hr;
     }
     m_filiaisAtivas.fill(false);
-    std::unique_ptr<ITQCN_Usuario> usuarios;
-    REG_INICIALIZA_USUARIO inicio{};
-    CopiaCampo(inicio.cEmpresa, Utf8ParaCp1252(bsName));
-    inicio.iUsuario = iUsuario;
-    HRESULT hr = CriaEInicializa(usuarios, [&](ITQCN_Usuario& u) { return u.Inicializa(inicio); });
-    if (SUCCEEDED(hr)) {
-        hr = usuarios->ActiveBranches(iUsuario, m_tabelaFiliais);
-    }
+    HRESULT hr = LeFiliaisDoUsuario(bsName, iUsuario, m_tabelaFiliais);
     if (FAILED(hr)) {
         return hr;
     }
     for (size_t i = 0; i < kQuantidadeFlagsFilial; ++i) {
         m_filiaisAtivas[i] = m_tabelaFiliais[kInicioTabelaFiliais + i] != 0;
     }
-    usuarios.reset();
 
     CMestreBase loja;
     _REG_MESTRE mestre{};

@@ -1,0 +1,55 @@
+#include <cstdio>
+
+#include "client/cli/comandos.h"
+#include "client/cli/opcoes_comuns.h"
+#include "server/host/rpc/activation.h"
+#include "server/reconciliation/conciliacao_texto.h"
+
+namespace {
+
+constexpr const char* kUso =
+    "Uso: conciliacao contabil --empresa NOME --filial N --conta N\n"
+    "                          --inicio DD/MM/AAAA --fim DD/MM/AAAA [--usuario N]\n"
+    "Concilia o extrato da conta com os lançamentos contábeis do período e mostra as duas\n"
+    "listas com a situação de cada lançamento e os totais do que ficou pendente.\n";
+
+}  // namespace
+
+int ComandoContabil(const std::vector<std::string>& palavras) {
+    const Argumentos a(palavras, OpcoesComuns({"inicio", "fim"}));
+    if (a.Tem("help")) {
+        return Ajuda(kUso);
+    }
+    if (!a.Erro().empty()) {
+        return Uso(kUso);
+    }
+    IdentidadeSessao id;
+    uint32_t filial = 0;
+    uint32_t conta = 0;
+    uint16_t inicio = 0;
+    uint16_t fim = 0;
+    if (!LeIdentidade(a, &id) || !LeNumero(a, "filial", 999, &filial) ||
+        !LeNumero(a, "conta", 65535, &conta) || !LeData(a, "inicio", &inicio) ||
+        !LeData(a, "fim", &fim)) {
+        return 2;
+    }
+    std::unique_ptr<ITQCL_Conciliacao> conciliacao;
+    HRESULT hr = rivedu::CriaInstancia(CLSID_TQCL_Conciliacao, &conciliacao);
+    if (SUCCEEDED(hr)) {
+        hr = conciliacao->Inicializa(id.empresa, id.usuario, id.sessao);
+    }
+    if (FAILED(hr)) {
+        return Falha("não foi possível abrir a conciliação contábil da empresa", hr);
+    }
+    std::vector<std::string> linhas;
+    hr = LinhasConciliacaoContabil(*conciliacao, static_cast<uint16_t>(filial),
+                                   static_cast<uint16_t>(conta), inicio, fim, linhas);
+    conciliacao->Finaliza();
+    if (FAILED(hr)) {
+        return Falha("a conciliação contábil falhou", hr);
+    }
+    for (const auto& linha : linhas) {
+        std::printf("%s\n", linha.c_str());
+    }
+    return 0;
+}
