@@ -53,6 +53,9 @@ echo "== Conciliação automática com a tesouraria"
 "$conciliacao" conciliar --empresa "$empresa" --filial 1 --conta 3 "${periodo[@]}"
 "$conciliacao" conciliar --empresa "$empresa" --filial 0 --conta 4 "${periodo[@]}"
 echo
+echo "== Conciliação contábil da conta 3 (filial 1)"
+"$conciliacao" contabil --empresa "$empresa" --filial 1 --conta 3 "${periodo[@]}"
+echo
 echo "== Extrato da conta 3 em junho de 2010"
 "$conciliacao" extrato --empresa "$empresa" --filial 1 --conta 3 "${periodo[@]}"
 echo

@@ -5,6 +5,7 @@
 
 #include "foundation/dates.h"
 #include "foundation/money_text.h"
+#include "foundation/text.h"
 
 namespace {
 
@@ -56,10 +57,13 @@ HRESULT LinhasConciliacaoContabil(ITQCL_Conciliacao& conciliacao, uint16_t iFili
     }
     linhas.push_back("Movimento do extrato: " + std::to_string(mov));
     for (const _SORT_EXTRATO& e : extratos) {
-        const auto* historico = reinterpret_cast<const char*>(e.cHistBco);
+        // The bank's description is stored in Windows-1252; people read UTF-8.
+        const auto* bruto = reinterpret_cast<const char*>(e.cHistBco);
+        std::string historico =
+            Cp1252ParaUtf8(std::string(bruto, strnlen(bruto, sizeof e.cHistBco)));
+        historico.erase(historico.find_last_not_of(' ') + 1);
         linhas.push_back(Linha(e.Data, e.Natureza, e.Valor, e.Documento, e.Conciliado,
-                               e.PeriodoAnterior,
-                               std::string(historico, strnlen(historico, sizeof e.cHistBco))));
+                               e.PeriodoAnterior, historico));
         if (e.Conciliado != 1) {
             pendentes[1][e.Natureza == '+' ? 0 : 1] += e.Valor.int64;
         }
