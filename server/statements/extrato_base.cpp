@@ -281,6 +281,20 @@ HRESULT CExtratoBase::BuscaApenasPonteirosMovimentoEx(uint16_t iFilial, uint16_t
     return S_OK;
 }
 
+HRESULT CExtratoBase::AbreParParaLeitura(uint16_t iConta, uint16_t iFilial) {
+    SetNomeArquivo(iConta, iFilial);
+    if (!m_bParValido) {
+        return E_INVALIDARG;
+    }
+    if (int rc = m_arqExtrato.Abre(m_sCaminhoExtrato, 'L', kTamanhoPrincipal, true)) {
+        return Falha(rc);
+    }
+    if (int rc = m_arqComplemento.Abre(m_sCaminhoComplemento, 'L', kTamanhoComplemento, true)) {
+        return Falha(rc);
+    }
+    return S_OK;
+}
+
 HRESULT CExtratoBase::BuscaRegistrosMovimento(uint16_t iFilial, uint16_t iConta, int32_t lTamanho,
                                               const int32_t* pListaPosicao,
                                               tagREGEXT_BANPS* pListaRegExtratops) {
@@ -288,16 +302,9 @@ HRESULT CExtratoBase::BuscaRegistrosMovimento(uint16_t iFilial, uint16_t iConta,
     if (lTamanho > 0 && (!pListaPosicao || !pListaRegExtratops)) {
         return E_POINTER;
     }
-    SetNomeArquivo(iConta, iFilial);
-    if (!m_bParValido) {
-        return E_INVALIDARG;
-    }
     ParAberto par(m_arqExtrato, m_arqComplemento);
-    if (int rc = m_arqExtrato.Abre(m_sCaminhoExtrato, 'L', kTamanhoPrincipal, true)) {
-        return Falha(rc);
-    }
-    if (int rc = m_arqComplemento.Abre(m_sCaminhoComplemento, 'L', kTamanhoComplemento, true)) {
-        return Falha(rc);
+    if (HRESULT hr = AbreParParaLeitura(iConta, iFilial); FAILED(hr)) {
+        return hr;
     }
     for (int32_t i = 0; i < lTamanho; ++i) {
         if (pListaPosicao[i] <= 0) {
@@ -328,16 +335,9 @@ HRESULT CExtratoBase::BuscaRegistrosMovimentoEx(uint16_t iFilial, uint16_t iCont
         return E_POINTER;
     }
     for (uint16_t f : FiliaisPesquisadas(iFilial)) {
-        SetNomeArquivo(iConta, f);
-        if (!m_bParValido) {
-            return E_INVALIDARG;
-        }
         ParAberto par(m_arqExtrato, m_arqComplemento);
-        if (int rc = m_arqExtrato.Abre(m_sCaminhoExtrato, 'L', kTamanhoPrincipal, true)) {
-            return Falha(rc);
-        }
-        if (int rc = m_arqComplemento.Abre(m_sCaminhoComplemento, 'L', kTamanhoComplemento, true)) {
-            return Falha(rc);
+        if (HRESULT hr = AbreParParaLeitura(iConta, f); FAILED(hr)) {
+            return hr;
         }
         for (int32_t i = 0; i < lTamanho; ++i) {
             const tagREG_PONTEIRO_EXTRATOS& p = plPonteiros[i];
@@ -370,16 +370,9 @@ HRESULT CExtratoBase::GetExtrato(uint16_t iFilial, uint16_t iConta, uint32_t lNu
                                  tagREGEXT_BANPS* pRegExtratops) {
     EscopoRastreio escopo(m_pTimer, "CExtratoBase::GetExtrato");
     if (m_tabelaExtratos.empty()) {
-        SetNomeArquivo(iConta, iFilial);
-        if (!m_bParValido) {
-            return E_INVALIDARG;
-        }
         ParAberto par(m_arqExtrato, m_arqComplemento);
-        if (int rc = m_arqExtrato.Abre(m_sCaminhoExtrato, 'L', kTamanhoPrincipal, true)) {
-            return Falha(rc);
-        }
-        if (int rc = m_arqComplemento.Abre(m_sCaminhoComplemento, 'L', kTamanhoComplemento, true)) {
-            return Falha(rc);
+        if (HRESULT hr = AbreParParaLeitura(iConta, iFilial); FAILED(hr)) {
+            return hr;
         }
         m_tabelaExtratos.reserve(100000);
         RegistroExtrato principal;

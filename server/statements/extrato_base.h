@@ -158,6 +158,9 @@ class CExtratoBase : public CCNSBase {
 
     // Branches searched for a branch argument: that one, or every active branch with statements.
     std::vector<uint16_t> FiliaisPesquisadas(uint16_t iFilial);
+    // Selects the pair and opens both of its files for reading (created when missing); the caller
+    // closes them.
+    HRESULT AbreParParaLeitura(uint16_t iConta, uint16_t iFilial);
     // Counts or collects the live entries of one statement in a date range.
     HRESULT VarreExtrato(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni, uint16_t iDataFin,
                          std::vector<uint32_t>* posicoes, int32_t* quantidade);
