@@ -15,31 +15,23 @@ constexpr const char* kUso =
 }  // namespace
 
 int ComandoConciliar(const std::vector<std::string>& palavras) {
-    const Argumentos a(palavras, OpcoesComuns({"inicio", "fim"}));
-    if (a.Tem("help")) {
-        return Ajuda(kUso);
+    const Argumentos a(palavras, OpcoesExtratoDoPeriodo());
+    ExtratoDoPeriodo pedido;
+    int codigo = 0;
+    if (!LeExtratoDoPeriodo(a, kUso, &pedido, &codigo)) {
+        return codigo;
     }
-    if (!a.Erro().empty()) {
-        return Uso(kUso);
-    }
-    IdentidadeSessao id;
-    uint32_t filial = 0;
-    uint32_t conta = 0;
-    uint16_t inicio = 0;
-    uint16_t fim = 0;
-    if (!LeIdentidade(a, &id) || !LeNumero(a, "filial", 999, &filial) ||
-        !LeNumero(a, "conta", 65535, &conta) || !LeData(a, "inicio", &inicio) ||
-        !LeData(a, "fim", &fim)) {
-        return 2;
-    }
+    const IdentidadeSessao& id = pedido.id;
+    const uint16_t filial = pedido.filial;
+    const uint16_t conta = pedido.conta;
+    const uint16_t inicio = pedido.inicio;
+    const uint16_t fim = pedido.fim;
     std::unique_ptr<ITQCL_Extrato> extrato;
     if (HRESULT hr = AbreExtrato(id, &extrato); FAILED(hr)) {
         return Falha("não foi possível abrir os extratos da empresa", hr);
     }
-    const auto f = static_cast<uint16_t>(filial);
-    const auto c = static_cast<uint16_t>(conta);
     std::vector<tagREGEXT_BANPS> antes;
-    if (HRESULT hr = LeLancamentos(*extrato, f, c, inicio, fim, &antes); FAILED(hr)) {
+    if (HRESULT hr = LeLancamentos(*extrato, filial, conta, inicio, fim, &antes); FAILED(hr)) {
         return Falha("não foi possível ler o extrato", hr);
     }
     size_t abertosAntes = 0;
@@ -47,13 +39,13 @@ int ComandoConciliar(const std::vector<std::string>& palavras) {
         abertosAntes += e.cTipoConciliacao == 0;
     }
     int32_t restantes = 0;
-    if (HRESULT hr = extrato->ProcessaConciliacaoAutomatica(inicio, fim, 0, c, f,
+    if (HRESULT hr = extrato->ProcessaConciliacaoAutomatica(inicio, fim, 0, conta, filial,
                                                             a.Tem("documento") ? 1 : 0, &restantes);
         FAILED(hr)) {
         return Falha("a conciliação automática falhou", hr);
     }
     std::vector<tagREGEXT_BANPS> depois;
-    LeLancamentos(*extrato, f, c, inicio, fim, &depois);
+    LeLancamentos(*extrato, filial, conta, inicio, fim, &depois);
     size_t abertos = 0;
     for (const auto& e : depois) {
         abertos += e.cTipoConciliacao == 0;

@@ -16,23 +16,17 @@ constexpr const char* kUso =
 }  // namespace
 
 int ComandoContabil(const std::vector<std::string>& palavras) {
-    const Argumentos a(palavras, OpcoesComuns({"inicio", "fim"}));
-    if (a.Tem("help")) {
-        return Ajuda(kUso);
+    const Argumentos a(palavras, OpcoesExtratoDoPeriodo());
+    ExtratoDoPeriodo pedido;
+    int codigo = 0;
+    if (!LeExtratoDoPeriodo(a, kUso, &pedido, &codigo)) {
+        return codigo;
     }
-    if (!a.Erro().empty()) {
-        return Uso(kUso);
-    }
-    IdentidadeSessao id;
-    uint32_t filial = 0;
-    uint32_t conta = 0;
-    uint16_t inicio = 0;
-    uint16_t fim = 0;
-    if (!LeIdentidade(a, &id) || !LeNumero(a, "filial", 999, &filial) ||
-        !LeNumero(a, "conta", 65535, &conta) || !LeData(a, "inicio", &inicio) ||
-        !LeData(a, "fim", &fim)) {
-        return 2;
-    }
+    const IdentidadeSessao& id = pedido.id;
+    const uint16_t filial = pedido.filial;
+    const uint16_t conta = pedido.conta;
+    const uint16_t inicio = pedido.inicio;
+    const uint16_t fim = pedido.fim;
     std::unique_ptr<ITQCL_Conciliacao> conciliacao;
     HRESULT hr = rivedu::CriaInstancia(CLSID_TQCL_Conciliacao, &conciliacao);
     if (SUCCEEDED(hr)) {
@@ -42,8 +36,7 @@ int ComandoContabil(const std::vector<std::string>& palavras) {
         return Falha("não foi possível abrir a conciliação contábil da empresa", hr);
     }
     std::vector<std::string> linhas;
-    hr = LinhasConciliacaoContabil(*conciliacao, static_cast<uint16_t>(filial),
-                                   static_cast<uint16_t>(conta), inicio, fim, linhas);
+    hr = LinhasConciliacaoContabil(*conciliacao, filial, conta, inicio, fim, linhas);
     conciliacao->Finaliza();
     if (FAILED(hr)) {
         return Falha("a conciliação contábil falhou", hr);

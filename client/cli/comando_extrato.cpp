@@ -65,30 +65,23 @@ HRESULT LeLancamentos(ITQCL_Extrato& extrato, uint16_t filial, uint16_t conta, u
 }
 
 int ComandoExtrato(const std::vector<std::string>& palavras) {
-    const Argumentos a(palavras, OpcoesComuns({"inicio", "fim"}));
-    if (a.Tem("help")) {
-        return Ajuda(kUso);
+    const Argumentos a(palavras, OpcoesExtratoDoPeriodo());
+    ExtratoDoPeriodo pedido;
+    int codigo = 0;
+    if (!LeExtratoDoPeriodo(a, kUso, &pedido, &codigo)) {
+        return codigo;
     }
-    if (!a.Erro().empty()) {
-        return Uso(kUso);
-    }
-    IdentidadeSessao id;
-    uint32_t filial = 0;
-    uint32_t conta = 0;
-    uint16_t inicio = 0;
-    uint16_t fim = 0;
-    if (!LeIdentidade(a, &id) || !LeNumero(a, "filial", 999, &filial) ||
-        !LeNumero(a, "conta", 65535, &conta) || !LeData(a, "inicio", &inicio) ||
-        !LeData(a, "fim", &fim)) {
-        return 2;
-    }
+    const IdentidadeSessao& id = pedido.id;
+    const uint16_t filial = pedido.filial;
+    const uint16_t conta = pedido.conta;
+    const uint16_t inicio = pedido.inicio;
+    const uint16_t fim = pedido.fim;
     std::unique_ptr<ITQCL_Extrato> extrato;
     if (HRESULT hr = AbreExtrato(id, &extrato); FAILED(hr)) {
         return Falha("não foi possível abrir os extratos da empresa", hr);
     }
     std::vector<tagREGEXT_BANPS> lancamentos;
-    if (HRESULT hr = LeLancamentos(*extrato, static_cast<uint16_t>(filial),
-                                   static_cast<uint16_t>(conta), inicio, fim, &lancamentos);
+    if (HRESULT hr = LeLancamentos(*extrato, filial, conta, inicio, fim, &lancamentos);
         FAILED(hr)) {
         return Falha("não foi possível ler o extrato", hr);
     }

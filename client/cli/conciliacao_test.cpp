@@ -1,9 +1,6 @@
 // The command-line client as people use it: a real conciliacao talking to a real rivedu started
 // on demand, on a temporary installation with the example company.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,35 +9,6 @@
 #include "suite/instalacao.h"
 
 namespace {
-
-struct Saida {
-    int codigo = -1;
-    std::string texto;
-};
-
-std::string Aspas(const std::string& s) {
-    std::string r = "'";
-    for (char c : s) {
-        r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return r + "'";
-}
-
-Saida Roda(const std::string& programa, const std::vector<std::string>& args) {
-    std::string comando = Aspas(programa);
-    for (const auto& a : args) {
-        comando += " " + Aspas(a);
-    }
-    Saida s;
-    FILE* p = ::popen((comando + " 2>&1").c_str(), "r");
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) {
-        s.texto.append(buf, n);
-    }
-    const int estado = ::pclose(p);
-    s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    return s;
-}
 
 const std::string kEmpresa = "Empresa Demonstração";
 
@@ -54,19 +22,20 @@ class LinhaDeComando : public ::testing::Test {
         ASSERT_EQ(InstalaSuite(hives.Pasta().Em("instalacao"), erro), S_OK) << erro;
         ASSERT_EQ(RegistraEmpresa(kEmpresa, hives.Pasta().Em("dados"), "", "", erro), S_OK);
         ASSERT_EQ(CarregaEmpresa(kEmpresa, Exemplo("empresa-demo.json"), erro), S_OK) << erro;
-        ASSERT_EQ(Roda(VOZSUITE_PATH, {"instalar", hives.Pasta().Em("instalacao")}).codigo, 0);
-        ASSERT_EQ(Roda(RIVEDU_PATH, {"-RegServer"}).codigo, 0);
+        ASSERT_EQ(
+            ExecutaPrograma(VOZSUITE_PATH, {"instalar", hives.Pasta().Em("instalacao")}).codigo, 0);
+        ASSERT_EQ(ExecutaPrograma(RIVEDU_PATH, {"-RegServer"}).codigo, 0);
     }
     void TearDown() override { ::unsetenv("VOZ_RIVEDU_SOCKET"); }
     static std::string Exemplo(const std::string& nome) {
         return std::string(VOZ_SHARE_DIR) + "/exemplos/" + nome;
     }
-    Saida Conciliacao(std::vector<std::string> args) {
+    SaidaPrograma Conciliacao(std::vector<std::string> args) {
         args.insert(args.begin() + 1, {"--empresa", kEmpresa});
-        return Roda(CONCILIACAO_PATH, args);
+        return ExecutaPrograma(CONCILIACAO_PATH, args);
     }
-    Saida Importa(const std::string& leiaute, const std::string& arquivo,
-                  std::vector<std::string> extras) {
+    SaidaPrograma Importa(const std::string& leiaute, const std::string& arquivo,
+                          std::vector<std::string> extras) {
         const std::string copia = hives.Pasta().Em(arquivo);
         std::filesystem::copy_file(Exemplo(arquivo), copia,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -80,35 +49,37 @@ class LinhaDeComando : public ::testing::Test {
 };
 
 TEST_F(LinhaDeComando, ImportaOsTresExemplosConciliaELista) {
-    const Saida ofx = Importa("OFX/OFC", "extrato-exemplo.ofx", {"--filial", "1", "--conta", "3"});
+    const SaidaPrograma ofx =
+        Importa("OFX/OFC", "extrato-exemplo.ofx", {"--filial", "1", "--conta", "3"});
     ASSERT_EQ(ofx.codigo, 0) << ofx.texto;
     EXPECT_NE(ofx.texto.find("importadas: 8; recusadas: 0"), std::string::npos) << ofx.texto;
 
-    const Saida febraban =
+    const SaidaPrograma febraban =
         Importa("Febraban 240", "extrato-exemplo-febraban240.ret", {"--filial", "0"});
     ASSERT_EQ(febraban.codigo, 0) << febraban.texto;
     EXPECT_NE(febraban.texto.find("importadas: 8; recusadas: 3"), std::string::npos)
         << febraban.texto;
     EXPECT_TRUE(std::filesystem::exists(hives.Pasta().Em("ArqErros.txt")));
 
-    const Saida csv = Importa("Texto separado por ; (CSV)", "extrato-exemplo.csv",
-                              {"--filial", "2", "--conta", "4"});
+    const SaidaPrograma csv = Importa("Texto separado por ; (CSV)", "extrato-exemplo.csv",
+                                      {"--filial", "2", "--conta", "4"});
     ASSERT_EQ(csv.codigo, 0) << csv.texto;
     EXPECT_NE(csv.texto.find("importadas: 10; recusadas: 0"), std::string::npos) << csv.texto;
 
-    const Saida repetida = Importa("Texto separado por ; (CSV)", "extrato-exemplo.csv",
-                                   {"--filial", "2", "--conta", "4"});
+    const SaidaPrograma repetida = Importa("Texto separado por ; (CSV)", "extrato-exemplo.csv",
+                                           {"--filial", "2", "--conta", "4"});
     EXPECT_NE(repetida.texto.find("(duplicadas: 10)"), std::string::npos) << repetida.texto;
 
-    const Saida conciliar = Conciliacao({"conciliar", "--filial", "0", "--conta", "4", "--inicio",
-                                         "01/06/2010", "--fim", "30/06/2010"});
+    const SaidaPrograma conciliar = Conciliacao({"conciliar", "--filial", "0", "--conta", "4",
+                                                 "--inicio", "01/06/2010", "--fim", "30/06/2010"});
     ASSERT_EQ(conciliar.codigo, 0) << conciliar.texto;
     EXPECT_NE(conciliar.texto.find("2 lançamento(s) conciliado(s) agora; 8 em aberto de 10"),
               std::string::npos)
         << conciliar.texto;
 
-    const Saida extrato = Conciliacao({"extrato", "--filial", "0", "--conta", "4", "--inicio",
-                                       "01/06/2010", "--fim", "30/06/2010", "--csv"});
+    const SaidaPrograma extrato =
+        Conciliacao({"extrato", "--filial", "0", "--conta", "4", "--inicio", "01/06/2010", "--fim",
+                     "30/06/2010", "--csv"});
     ASSERT_EQ(extrato.codigo, 0) << extrato.texto;
     EXPECT_NE(extrato.texto.find("10/06/10;2;0;;TRANSFERÊNCIA ENTRE CONTAS;1.000,00;automática nº"),
               std::string::npos)
@@ -121,8 +92,8 @@ TEST_F(LinhaDeComando, ImportaOsTresExemplosConciliaELista) {
 TEST_F(LinhaDeComando, ConciliacaoContabil) {
     ASSERT_EQ(Importa("OFX/OFC", "extrato-exemplo.ofx", {"--filial", "1", "--conta", "3"}).codigo,
               0);
-    const Saida contabil = Conciliacao({"contabil", "--filial", "1", "--conta", "3", "--inicio",
-                                        "01/06/2010", "--fim", "30/06/2010"});
+    const SaidaPrograma contabil = Conciliacao({"contabil", "--filial", "1", "--conta", "3",
+                                                "--inicio", "01/06/2010", "--fim", "30/06/2010"});
     ASSERT_EQ(contabil.codigo, 0) << contabil.texto;
     EXPECT_NE(contabil.texto.find("Lançamentos contábeis: "), std::string::npos) << contabil.texto;
     EXPECT_NE(contabil.texto.find("Movimento do extrato: 8"), std::string::npos) << contabil.texto;
@@ -130,11 +101,12 @@ TEST_F(LinhaDeComando, ConciliacaoContabil) {
 }
 
 TEST_F(LinhaDeComando, SaldosEErrosClaros) {
-    const Saida grava = Conciliacao({"saldo", "--filial", "1", "--conta", "3", "--mes", "06/2010",
-                                     "--anterior", "10.000,00", "--atual", "12.500,50"});
+    const SaidaPrograma grava =
+        Conciliacao({"saldo", "--filial", "1", "--conta", "3", "--mes", "06/2010", "--anterior",
+                     "10.000,00", "--atual", "12.500,50"});
     ASSERT_EQ(grava.codigo, 0) << grava.texto;
     EXPECT_NE(grava.texto.find("anterior 10.000,00; atual 12.500,50"), std::string::npos);
-    const Saida dia =
+    const SaidaPrograma dia =
         Conciliacao({"saldo", "--filial", "1", "--conta", "3", "--dia", "15/06/2010"});
     EXPECT_NE(dia.texto.find("Saldo em 15/06/10: 10.000,00"), std::string::npos) << dia.texto;
 
@@ -142,10 +114,10 @@ TEST_F(LinhaDeComando, SaldosEErrosClaros) {
                            "--conta", "3", "--inicio", "01/06/2010", "--fim", "30/06/2010"})
                   .codigo,
               1);
-    const Saida semArquivo =
+    const SaidaPrograma semArquivo =
         Importa("OFX/OFC", "extrato-exemplo.ofx", {"--filial", "1", "--conta", "3"});
     std::filesystem::remove(hives.Pasta().Em("extrato-exemplo.ofx"));
-    const Saida ausente = Conciliacao(
+    const SaidaPrograma ausente = Conciliacao(
         {"importar", "--leiaute", "OFX/OFC", "--arquivo", hives.Pasta().Em("extrato-exemplo.ofx"),
          "--filial", "1", "--conta", "3", "--inicio", "01/06/2010", "--fim", "30/06/2010"});
     EXPECT_EQ(ausente.codigo, 1) << ausente.texto;
@@ -153,9 +125,9 @@ TEST_F(LinhaDeComando, SaldosEErrosClaros) {
                            "--fim", "30/06/2010"})
                   .codigo,
               2);
-    EXPECT_EQ(Roda(CONCILIACAO_PATH, {"--help"}).codigo, 0);
-    EXPECT_EQ(Roda(CONCILIACAO_PATH, {"importar", "--help"}).codigo, 0);
-    EXPECT_EQ(Roda(CONCILIACAO_PATH, {"importar", "--filial"}).codigo, 2);
+    EXPECT_EQ(ExecutaPrograma(CONCILIACAO_PATH, {"--help"}).codigo, 0);
+    EXPECT_EQ(ExecutaPrograma(CONCILIACAO_PATH, {"importar", "--help"}).codigo, 0);
+    EXPECT_EQ(ExecutaPrograma(CONCILIACAO_PATH, {"importar", "--filial"}).codigo, 2);
 }
 
 }  // namespace

@@ -100,3 +100,31 @@ int Ajuda(const char* texto) {
     std::fputs(texto, stdout);
     return 0;
 }
+
+std::set<std::string> OpcoesExtratoDoPeriodo() {
+    return OpcoesComuns({"inicio", "fim"});
+}
+
+bool LeExtratoDoPeriodo(const Argumentos& a, const char* uso, ExtratoDoPeriodo* extrato,
+                        int* codigo) {
+    if (a.Tem("help")) {
+        *codigo = Ajuda(uso);
+        return false;
+    }
+    if (!a.Erro().empty()) {
+        std::fprintf(stderr, "conciliacao: %s\n", a.Erro().c_str());
+        *codigo = Uso(uso);
+        return false;
+    }
+    uint32_t filial = 0;
+    uint32_t conta = 0;
+    if (!LeIdentidade(a, &extrato->id) || !LeNumero(a, "filial", 999, &filial) ||
+        !LeNumero(a, "conta", 65535, &conta) || !LeData(a, "inicio", &extrato->inicio) ||
+        !LeData(a, "fim", &extrato->fim)) {
+        *codigo = 2;
+        return false;
+    }
+    extrato->filial = static_cast<uint16_t>(filial);
+    extrato->conta = static_cast<uint16_t>(conta);
+    return true;
+}

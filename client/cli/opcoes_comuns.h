@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "client/cli/argumentos.h"
 #include "client/cli/sessao_cliente.h"
@@ -20,6 +21,23 @@ bool LeNumero(const Argumentos& a, const std::string& nome, uint32_t maximo, uin
 bool LeData(const Argumentos& a, const std::string& nome, uint16_t* data);
 bool LeMes(const Argumentos& a, const std::string& nome, uint16_t* mesAno);
 bool LeValor(const Argumentos& a, const std::string& nome, CURRENCY* valor);
+
+// The statement and period that extrato, conciliar and contabil work on.
+struct ExtratoDoPeriodo {
+    IdentidadeSessao id;
+    uint16_t filial = 0;
+    uint16_t conta = 0;
+    uint16_t inicio = 0;
+    uint16_t fim = 0;
+};
+
+// The options of a statement-and-period command: OpcoesComuns plus --inicio and --fim.
+std::set<std::string> OpcoesExtratoDoPeriodo();
+// Reads them (--empresa, --usuario, --sessao, --filial, --conta, --inicio, --fim). False when the
+// command ends here, with *codigo its exit code: help shown (0) or options missing or not valid
+// (2).
+bool LeExtratoDoPeriodo(const Argumentos& a, const char* uso, ExtratoDoPeriodo* extrato,
+                        int* codigo);
 
 // Prints "conciliacao: what: reason" and gives the exit code 1.
 int Falha(const std::string& oque, HRESULT hr);
