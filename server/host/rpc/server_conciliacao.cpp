@@ -8,27 +8,21 @@ kj::Promise<void> ServidorConciliacao::inicializa(InicializaContext contexto) {
     auto p = contexto.getParams();
     std::string bsNome;
     if (!(LeTexto(p.getBsNome(), &bsNome))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->Inicializa(bsNome, p.getIUsuario(), p.getLNumeroSessao());
     inicializado_ = inicializado_ || SUCCEEDED(hr);
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorConciliacao::finaliza(FinalizaContext contexto) {
     const HRESULT hr = impl_->Finaliza();
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorConciliacao::concilia(ConciliaContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     uint16_t iQtdLan = p.getIQtdLan();
@@ -45,14 +39,12 @@ kj::Promise<void> ServidorConciliacao::concilia(ConciliaContext contexto) {
 kj::Promise<void> ServidorConciliacao::buscaMovimentoConciliado(
     BuscaMovimentoConciliadoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<_SORT_EXTRATO> pListaExtrato;
     if (!(LeLista(p.getPListaExtrato(), p.getLTamanho(), &pListaExtrato))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->BuscaMovimentoConciliado(p.getLTamanho(), pListaExtrato.data());
     auto r = contexto.getResults();
@@ -65,14 +57,12 @@ kj::Promise<void> ServidorConciliacao::buscaMovimentoConciliado(
 kj::Promise<void> ServidorConciliacao::buscaLancamentosConciliados(
     BuscaLancamentosConciliadosContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<_SORT_LANCAMENTOS> pListaLancamentos;
     if (!(LeLista(p.getPListaLancamentos(), p.getLTamanho(), &pListaLancamentos))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr =
         impl_->BuscaLancamentosConciliados(p.getLTamanho(), pListaLancamentos.data());
@@ -86,8 +76,7 @@ kj::Promise<void> ServidorConciliacao::buscaLancamentosConciliados(
 kj::Promise<void> ServidorConciliacao::geraRelatorioConciliacao(
     GeraRelatorioConciliacaoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::string bsArquivoTexto;
@@ -96,23 +85,19 @@ kj::Promise<void> ServidorConciliacao::geraRelatorioConciliacao(
     if (!(LeTexto(p.getBsArquivoTexto(), &bsArquivoTexto) &&
           LeTexto(p.getBsNomeEmpresa(), &bsNomeEmpresa) &&
           LeTexto(p.getBsArquivoSelecionado(), &bsArquivoSelecionado))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->GeraRelatorioConciliacao(
         bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado, p.getIFilial(), p.getIConta(),
         p.getIDataIni(), p.getIDataFin(), p.getBImprimirTotalizacao(), p.getCSituacao(),
         p.getBPeriodoAnterior(), p.getBEntradasTotal());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorConciliacao::geraRelatorioConcClientes(
     GeraRelatorioConcClientesContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::string bArquivoTmp;
@@ -120,8 +105,7 @@ kj::Promise<void> ServidorConciliacao::geraRelatorioConcClientes(
     std::string bRazaoSocial;
     if (!(LeTexto(p.getBArquivoTmp(), &bArquivoTmp) && LeTexto(p.getBRelatorio(), &bRelatorio) &&
           LeTexto(p.getBRazaoSocial(), &bRazaoSocial))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->GeraRelatorioConcClientes(
         bArquivoTmp, &bRelatorio, bRazaoSocial, p.getIDataInferiorPeriodo(),
@@ -135,8 +119,7 @@ kj::Promise<void> ServidorConciliacao::geraRelatorioConcClientes(
 
 kj::Promise<void> ServidorConciliacao::geraRelatorioExtrato(GeraRelatorioExtratoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::string bsArquivoTexto;
@@ -145,22 +128,18 @@ kj::Promise<void> ServidorConciliacao::geraRelatorioExtrato(GeraRelatorioExtrato
     if (!(LeTexto(p.getBsArquivoTexto(), &bsArquivoTexto) &&
           LeTexto(p.getBsNomeEmpresa(), &bsNomeEmpresa) &&
           LeTexto(p.getBsArquivoSelecionado(), &bsArquivoSelecionado))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->GeraRelatorioExtrato(bsArquivoTexto, bsNomeEmpresa,
                                                    bsArquivoSelecionado, p.getIFilial(),
                                                    p.getIConta(), p.getIDataIni(), p.getIDataFin());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorConciliacao::geraRelatorioConcTesouraria(
     GeraRelatorioConcTesourariaContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::string bsArquivoTexto;
@@ -169,17 +148,14 @@ kj::Promise<void> ServidorConciliacao::geraRelatorioConcTesouraria(
     if (!(LeTexto(p.getBsArquivoTexto(), &bsArquivoTexto) &&
           LeTexto(p.getBsNomeEmpresa(), &bsNomeEmpresa) &&
           LeTexto(p.getBsArquivoSelecionado(), &bsArquivoSelecionado))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->GeraRelatorioConcTesouraria(
         bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado, p.getIFilial(), p.getIConta(),
         p.getIDataIni(), p.getIDataFin(), p.getBImprimirTotalizacao(), p.getCSituacao(),
         p.getBPosteriorDataFinal(), p.getBSomenteResumo(), p.getBResumoSimplificado(),
         p.getBExtratoPosterior());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 }  // namespace rivedu

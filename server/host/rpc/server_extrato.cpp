@@ -7,14 +7,12 @@ namespace rivedu {
 kj::Promise<void> ServidorExtrato::buscaApenasPonteirosMovimento(
     BuscaApenasPonteirosMovimentoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<int32_t> plPonteiros;
     if (!(LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr =
         impl_->BuscaApenasPonteirosMovimento(p.getIFilial(), p.getIConta(), p.getIDataIni(),
@@ -28,8 +26,7 @@ kj::Promise<void> ServidorExtrato::buscaApenasPonteirosMovimento(
 kj::Promise<void> ServidorExtrato::buscaQuantidadeMovimento(
     BuscaQuantidadeMovimentoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     int32_t iQuantidade = p.getIQuantidade();
@@ -44,16 +41,14 @@ kj::Promise<void> ServidorExtrato::buscaQuantidadeMovimento(
 kj::Promise<void> ServidorExtrato::buscaRegistrosMovimento(
     BuscaRegistrosMovimentoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<int32_t> pListaPosicao;
     std::vector<tagREGEXT_BANPS> pListaRegExtratops;
     if (!(LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao) &&
           LeLista(p.getPListaRegExtratops(), p.getLTamanho(), &pListaRegExtratops))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr =
         impl_->BuscaRegistrosMovimento(p.getIFilial(), p.getIConta(), p.getLTamanho(),
@@ -67,27 +62,22 @@ kj::Promise<void> ServidorExtrato::buscaRegistrosMovimento(
 
 kj::Promise<void> ServidorExtrato::exclui(ExcluiContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     const HRESULT hr = impl_->Exclui(p.getLPosicao());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorExtrato::grava(GravaContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     tagREGEXT_BANPS RegExtratops{};
     int32_t lPosicaoOut = p.getLPosicaoOut();
     if (!(LeRegistro(p.getRegExtratops(), &RegExtratops))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr =
         impl_->Grava(p.getLPosicaoIn(), RegExtratops, p.getLNumeroSessao(), &lPosicaoOut);
@@ -101,39 +91,30 @@ kj::Promise<void> ServidorExtrato::inicializa(InicializaContext contexto) {
     auto p = contexto.getParams();
     std::string bsName;
     if (!(LeTexto(p.getBsName(), &bsName))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->Inicializa(bsName, p.getIUsuario(), p.getLNumeroSessao());
     inicializado_ = inicializado_ || SUCCEEDED(hr);
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorExtrato::finaliza(FinalizaContext contexto) {
     const HRESULT hr = impl_->Finaliza();
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorExtrato::inicializaExtrato(InicializaExtratoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     const HRESULT hr = impl_->InicializaExtrato(p.getIConta(), p.getIFilial());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorExtrato::buscaQuantidadeFiliais(BuscaQuantidadeFiliaisContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     uint16_t iQuantidade = p.getIQuantidade();
@@ -146,14 +127,12 @@ kj::Promise<void> ServidorExtrato::buscaQuantidadeFiliais(BuscaQuantidadeFiliais
 
 kj::Promise<void> ServidorExtrato::le(LeContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     tagREGEXT_BANPS pRegExtratops{};
     if (!(LeRegistro(p.getPRegExtratops(), &pRegExtratops))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->Le(p.getLPosicao(), &pRegExtratops);
     auto r = contexto.getResults();
@@ -164,8 +143,7 @@ kj::Promise<void> ServidorExtrato::le(LeContext contexto) {
 
 kj::Promise<void> ServidorExtrato::buscaQuantidadeContas(BuscaQuantidadeContasContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     uint16_t iQuantidade = p.getIQuantidade();
@@ -178,14 +156,12 @@ kj::Promise<void> ServidorExtrato::buscaQuantidadeContas(BuscaQuantidadeContasCo
 
 kj::Promise<void> ServidorExtrato::buscaPonteirosFilial(BuscaPonteirosFilialContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<_REG_INDEX_FILIALPS> pListaIndexFilialps;
     if (!(LeLista(p.getPListaIndexFilialps(), p.getITamanho(), &pListaIndexFilialps))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->BuscaPonteirosFilial(p.getITamanho(), pListaIndexFilialps.data());
     auto r = contexto.getResults();
@@ -197,14 +173,12 @@ kj::Promise<void> ServidorExtrato::buscaPonteirosFilial(BuscaPonteirosFilialCont
 
 kj::Promise<void> ServidorExtrato::buscaPonteirosConta(BuscaPonteirosContaContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<_REG_INDEX_CONTAPS> pListaIndexContaps;
     if (!(LeLista(p.getPListaIndexContaps(), p.getITamanho(), &pListaIndexContaps))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr =
         impl_->BuscaPonteirosConta(p.getIFilial(), p.getITamanho(), pListaIndexContaps.data());
@@ -217,8 +191,7 @@ kj::Promise<void> ServidorExtrato::buscaPonteirosConta(BuscaPonteirosContaContex
 
 kj::Promise<void> ServidorExtrato::getSaldo(GetSaldoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     CURRENCY vSaldoAnterior{p.getVSaldoAnterior()};
@@ -234,8 +207,7 @@ kj::Promise<void> ServidorExtrato::getSaldo(GetSaldoContext contexto) {
 
 kj::Promise<void> ServidorExtrato::getQuantidadeSaldos(GetQuantidadeSaldosContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     uint16_t iQuantidade = p.getIQuantidade();
@@ -248,14 +220,12 @@ kj::Promise<void> ServidorExtrato::getQuantidadeSaldos(GetQuantidadeSaldosContex
 
 kj::Promise<void> ServidorExtrato::getSaldos(GetSaldosContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<REG_SALDOS> pRegSaldos;
     if (!(LeLista(p.getPRegSaldos(), p.getIQuantidade(), &pRegSaldos))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->GetSaldos(p.getIQuantidade(), pRegSaldos.data());
     auto r = contexto.getResults();
@@ -266,31 +236,26 @@ kj::Promise<void> ServidorExtrato::getSaldos(GetSaldosContext contexto) {
 
 kj::Promise<void> ServidorExtrato::setSaldo(SetSaldoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     const CURRENCY vSaldoAnterior{p.getVSaldoAnterior()};
     const CURRENCY vSaldoAtual{p.getVSaldoAtual()};
     const HRESULT hr =
         impl_->SetSaldo(p.getIConta(), p.getIMesAno(), p.getIFilial(), vSaldoAnterior, vSaldoAtual);
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorExtrato::buscaConciliacao(BuscaConciliacaoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::string bsModo;
     std::string bsModoExt;
     tagARRAY_CONCILIACAO ppRegConciliacao;
     if (!(LeTexto(p.getBsModo(), &bsModo) && LeTexto(p.getBsModoExt(), &bsModoExt))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->BuscaConciliacao(bsModo, bsModoExt, p.getIDataIni(), p.getIDataFim(),
                                                p.getIDataLimite(), p.getIPonteiroBanco(),
@@ -309,8 +274,7 @@ kj::Promise<void> ServidorExtrato::buscaConciliacao(BuscaConciliacaoContext cont
 kj::Promise<void> ServidorExtrato::processaConciliacaoAutomatica(
     ProcessaConciliacaoAutomaticaContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     int32_t iExtratosRestantes = p.getIExtratosRestantes();
@@ -326,44 +290,36 @@ kj::Promise<void> ServidorExtrato::processaConciliacaoAutomatica(
 kj::Promise<void> ServidorExtrato::processaConciliacaoManual(
     ProcessaConciliacaoManualContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<tagREGEXT_BANPS> pRegExtrato;
     std::vector<tagREG_TESOURARIA_CONCILIACAO> pRegTesouraria;
     if (!(LeLista(p.getPRegExtrato(), p.getLQtdExtratos(), &pRegExtrato) &&
           LeLista(p.getPRegTesouraria(), p.getLQtdTesouraria(), &pRegTesouraria))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->ProcessaConciliacaoManual(
         p.getLQtdExtratos(), pRegExtrato.data(), p.getLQtdTesouraria(), pRegTesouraria.data(),
         p.getIPonteiroBanco());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorExtrato::processaLancamentosAutomaticos(
     ProcessaLancamentosAutomaticosContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     const HRESULT hr =
         impl_->ProcessaLancamentosAutomaticos(p.getIDataIni(), p.getIDataFim(), p.getIDataLimite(),
                                               p.getIPonteiroBanco(), p.getIFilial());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorExtrato::getUltimoNrConciliacao(GetUltimoNrConciliacaoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     uint32_t lNrConciliacao = p.getLNrConciliacao();
@@ -376,27 +332,22 @@ kj::Promise<void> ServidorExtrato::getUltimoNrConciliacao(GetUltimoNrConciliacao
 
 kj::Promise<void> ServidorExtrato::salvaArqNumConciliacao(SalvaArqNumConciliacaoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     const HRESULT hr = impl_->SalvaArqNumConciliacao(p.getIPonteiroBanco(), p.getLNrConciliacao());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorExtrato::buscaApenasPonteirosMovimentoEx(
     BuscaApenasPonteirosMovimentoExContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<tagREG_PONTEIRO_EXTRATOS> plPonteiros;
     if (!(LeLista(p.getPlPonteiros(), p.getLTamanho(), &plPonteiros))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->BuscaApenasPonteirosMovimentoEx(p.getIFilial(), p.getIConta(),
                                                               p.getIDataIni(), p.getIDataFin(),
@@ -411,16 +362,14 @@ kj::Promise<void> ServidorExtrato::buscaApenasPonteirosMovimentoEx(
 kj::Promise<void> ServidorExtrato::buscaRegistrosMovimentoEx(
     BuscaRegistrosMovimentoExContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<tagREG_PONTEIRO_EXTRATOS> plPonteiros;
     std::vector<tagREGEXT_BANPS> pListaRegExtratops;
     if (!(LeLista(p.getPlPonteiros(), p.getLTamanho(), &plPonteiros) &&
           LeLista(p.getPListaRegExtratops(), p.getLTamanho(), &pListaRegExtratops))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr =
         impl_->BuscaRegistrosMovimentoEx(p.getIFilial(), p.getIConta(), p.getLTamanho(),
@@ -434,15 +383,13 @@ kj::Promise<void> ServidorExtrato::buscaRegistrosMovimentoEx(
 
 kj::Promise<void> ServidorExtrato::gravaEx(GravaExContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     tagREGEXT_BANPS RegExtratops{};
     int32_t lPosicaoOut = p.getLPosicaoOut();
     if (!(LeRegistro(p.getRegExtratops(), &RegExtratops))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->GravaEx(p.getIFilial(), p.getIConta(), p.getLPosicaoIn(),
                                       RegExtratops, p.getLNumeroSessao(), &lPosicaoOut);
@@ -454,26 +401,21 @@ kj::Promise<void> ServidorExtrato::gravaEx(GravaExContext contexto) {
 
 kj::Promise<void> ServidorExtrato::enviaArquivo(EnviaArquivoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     REG_ARQUIVO RegArquivo;
     RegArquivo.bsDadosArquivo = TextoDeBytes(p.getDadosArquivo());
     if (!(LeTexto(p.getNomeArquivo(), &RegArquivo.bsNomeArquivo))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->EnviaArquivo(RegArquivo);
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorExtrato::getSaldoConta(GetSaldoContaContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     CURRENCY vSaldo{p.getVSaldo()};
@@ -487,14 +429,12 @@ kj::Promise<void> ServidorExtrato::getSaldoConta(GetSaldoContaContext contexto) 
 
 kj::Promise<void> ServidorExtrato::getChave(GetChaveContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     tagREG_TABELAPS pRegTabelaps{};
     if (!(LeRegistro(p.getPRegTabelaps(), &pRegTabelaps))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->GetChave(&pRegTabelaps);
     auto r = contexto.getResults();
@@ -505,31 +445,25 @@ kj::Promise<void> ServidorExtrato::getChave(GetChaveContext contexto) {
 
 kj::Promise<void> ServidorExtrato::gravaConcCN(GravaConcCNContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     tagREG_CONCCNPS RegConcCNps{};
     if (!(LeRegistro(p.getRegConcCNps(), &RegConcCNps))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->GravaConcCN(RegConcCNps);
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorExtrato::buscaConcCN(BuscaConcCNContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::string bsConcCN;
     if (!(LeTexto(p.getBsConcCN(), &bsConcCN))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->BuscaConcCN(&bsConcCN, p.getIDataIni(), p.getIDataFim());
     auto r = contexto.getResults();
@@ -540,19 +474,15 @@ kj::Promise<void> ServidorExtrato::buscaConcCN(BuscaConcCNContext contexto) {
 
 kj::Promise<void> ServidorExtrato::excluiConcCN(ExcluiConcCNContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     tagREG_CONCCNPS RegConcCNps{};
     if (!(LeRegistro(p.getRegConcCNps(), &RegConcCNps))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->ExcluiConcCN(RegConcCNps);
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 }  // namespace rivedu

@@ -7,29 +7,23 @@ namespace rivedu {
 kj::Promise<void> ServidorImportacaoCBN::inicializa(InicializaContext contexto) {
     const HRESULT hr = impl_->Inicializa();
     inicializado_ = inicializado_ || SUCCEEDED(hr);
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorImportacaoCBN::finaliza(FinalizaContext contexto) {
     const HRESULT hr = impl_->Finaliza();
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorImportacaoCBN::buscaApenasPonteirosLayFixo(
     BuscaApenasPonteirosLayFixoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<int32_t> plPonteiros;
     if (!(LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr =
         impl_->BuscaApenasPonteirosLayFixo(p.getLPosLeiaute(), p.getITamanho(), plPonteiros.data());
@@ -42,8 +36,7 @@ kj::Promise<void> ServidorImportacaoCBN::buscaApenasPonteirosLayFixo(
 kj::Promise<void> ServidorImportacaoCBN::buscaQuantidadeCamposLayFixo(
     BuscaQuantidadeCamposLayFixoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     uint16_t iQuantidade = p.getIQuantidade();
@@ -57,16 +50,14 @@ kj::Promise<void> ServidorImportacaoCBN::buscaQuantidadeCamposLayFixo(
 kj::Promise<void> ServidorImportacaoCBN::buscaRegistrosLayFixo(
     BuscaRegistrosLayFixoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<int32_t> pListaPosicao;
     std::vector<_REGEXTLAYFIXOPS> pListaRegLayFixops;
     if (!(LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao) &&
           LeLista(p.getPListaRegLayFixops(), p.getLTamanho(), &pListaRegLayFixops))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->BuscaRegistrosLayFixo(
         p.getLPosLeiaute(), p.getLTamanho(), pListaPosicao.data(), pListaRegLayFixops.data());
@@ -79,27 +70,22 @@ kj::Promise<void> ServidorImportacaoCBN::buscaRegistrosLayFixo(
 
 kj::Promise<void> ServidorImportacaoCBN::exclui(ExcluiContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     const HRESULT hr = impl_->Exclui(p.getLPosicao());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorImportacaoCBN::grava(GravaContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     _REGEXTLAYFIXOPS RegLayFixops{};
     int32_t lPosicaoOut = p.getLPosicaoOut();
     if (!(LeRegistro(p.getRegLayFixops(), &RegLayFixops))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr =
         impl_->Grava(p.getLPosLeiaute(), p.getLPosicaoIn(), RegLayFixops, &lPosicaoOut);
@@ -111,14 +97,12 @@ kj::Promise<void> ServidorImportacaoCBN::grava(GravaContext contexto) {
 
 kj::Promise<void> ServidorImportacaoCBN::le(LeContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     _REGEXTLAYFIXOPS pRegLayFixops{};
     if (!(LeRegistro(p.getPRegLayFixops(), &pRegLayFixops))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->Le(p.getLPosicao(), &pRegLayFixops);
     auto r = contexto.getResults();
@@ -129,15 +113,13 @@ kj::Promise<void> ServidorImportacaoCBN::le(LeContext contexto) {
 
 kj::Promise<void> ServidorImportacaoCBN::gravaNomeLeiaute(GravaNomeLeiauteContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     _REGEXTNOMEPS RegExtNomeps{};
     int32_t lPosicaoOut = p.getLPosicaoOut();
     if (!(LeRegistro(p.getRegExtNomeps(), &RegExtNomeps))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->GravaNomeLeiaute(p.getLPosicaoIn(), RegExtNomeps, &lPosicaoOut);
     auto r = contexto.getResults();
@@ -149,8 +131,7 @@ kj::Promise<void> ServidorImportacaoCBN::gravaNomeLeiaute(GravaNomeLeiauteContex
 kj::Promise<void> ServidorImportacaoCBN::buscaQuantidadeLeiautes(
     BuscaQuantidadeLeiautesContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     uint16_t iQuantidade = p.getIQuantidade();
@@ -164,14 +145,12 @@ kj::Promise<void> ServidorImportacaoCBN::buscaQuantidadeLeiautes(
 kj::Promise<void> ServidorImportacaoCBN::buscaApenasPonteirosLeiaute(
     BuscaApenasPonteirosLeiauteContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<int32_t> plPonteiros;
     if (!(LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->BuscaApenasPonteirosLeiaute(p.getITamanho(), plPonteiros.data());
     auto r = contexto.getResults();
@@ -183,16 +162,14 @@ kj::Promise<void> ServidorImportacaoCBN::buscaApenasPonteirosLeiaute(
 kj::Promise<void> ServidorImportacaoCBN::buscaRegistrosLeiaute(
     BuscaRegistrosLeiauteContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<int32_t> pListaPosicao;
     std::vector<_REGEXTNOMEPS> pListaRegExtNomeps;
     if (!(LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao) &&
           LeLista(p.getPListaRegExtNomeps(), p.getLTamanho(), &pListaRegExtNomeps))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->BuscaRegistrosLeiaute(p.getLTamanho(), pListaPosicao.data(),
                                                     pListaRegExtNomeps.data());
@@ -205,14 +182,12 @@ kj::Promise<void> ServidorImportacaoCBN::buscaRegistrosLeiaute(
 
 kj::Promise<void> ServidorImportacaoCBN::leLeiaute(LeLeiauteContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     _REGEXTNOMEPS pRegExtNomeps{};
     if (!(LeRegistro(p.getPRegExtNomeps(), &pRegExtNomeps))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->LeLeiaute(p.getLPosicao(), &pRegExtNomeps);
     auto r = contexto.getResults();
@@ -223,20 +198,16 @@ kj::Promise<void> ServidorImportacaoCBN::leLeiaute(LeLeiauteContext contexto) {
 
 kj::Promise<void> ServidorImportacaoCBN::excluiLeiaute(ExcluiLeiauteContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     const HRESULT hr = impl_->ExcluiLeiaute(p.getLPosicao());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorImportacaoCBN::existeLayout(ExisteLayoutContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::string bsCodigo;
@@ -244,8 +215,7 @@ kj::Promise<void> ServidorImportacaoCBN::existeLayout(ExisteLayoutContext contex
     _REGEXTNOMEPS pRegExtratops{};
     if (!(LeTexto(p.getBsCodigo(), &bsCodigo) &&
           LeRegistro(p.getPRegExtratops(), &pRegExtratops))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->ExisteLayout(bsCodigo, &lPosicaoOut, &pRegExtratops);
     auto r = contexto.getResults();

@@ -8,45 +8,35 @@ kj::Promise<void> ServidorMestre::inicializa(InicializaContext contexto) {
     auto p = contexto.getParams();
     std::string bsNome;
     if (!(LeTexto(p.getBsNome(), &bsNome))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->Inicializa(bsNome, p.getIUsuario(), p.getLNumeroSessao());
     inicializado_ = inicializado_ || SUCCEEDED(hr);
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorMestre::finaliza(FinalizaContext contexto) {
     const HRESULT hr = impl_->Finaliza();
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorMestre::gravaFormatoData(GravaFormatoDataContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     const HRESULT hr = impl_->GravaFormatoData(p.getCFormatoData());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorMestre::gravaHisCCF(GravaHisCCFContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     _REG_CONC_CLI_FOR_PS RegCCF{};
     if (!(LeRegistro(p.getRegCCF(), &RegCCF))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->GravaHisCCF(&RegCCF);
     auto r = contexto.getResults();
@@ -57,14 +47,12 @@ kj::Promise<void> ServidorMestre::gravaHisCCF(GravaHisCCFContext contexto) {
 
 kj::Promise<void> ServidorMestre::le(LeContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     _REG_MESTRE RegMes{};
     if (!(LeRegistro(p.getRegMes(), &RegMes))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->Le(&RegMes);
     auto r = contexto.getResults();
@@ -75,25 +63,20 @@ kj::Promise<void> ServidorMestre::le(LeContext contexto) {
 
 kj::Promise<void> ServidorMestre::gravaPropTesBan(GravaPropTesBanContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<_REG_PROP_CONC_TESBAN_PS> RegMovimentos;
     if (!(LeLista(p.getRegMovimentos(), p.getIQtde(), &RegMovimentos))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->GravaPropTesBan(p.getIQtde(), RegMovimentos.data());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorMestre::buscaQuantProTesBan(BuscaQuantProTesBanContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     uint16_t iQtdTesBan = p.getIQtdTesBan();
@@ -106,14 +89,12 @@ kj::Promise<void> ServidorMestre::buscaQuantProTesBan(BuscaQuantProTesBanContext
 
 kj::Promise<void> ServidorMestre::buscaRegistrosTesBan(BuscaRegistrosTesBanContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<_REG_PROP_CONC_TESBAN_PS> RegMovimentos;
     if (!(LeLista(p.getRegMovimentos(), p.getIQtde(), &RegMovimentos))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->BuscaRegistrosTesBan(p.getIQtde(), RegMovimentos.data());
     auto r = contexto.getResults();
@@ -125,19 +106,15 @@ kj::Promise<void> ServidorMestre::buscaRegistrosTesBan(BuscaRegistrosTesBanConte
 
 kj::Promise<void> ServidorMestre::grava(GravaContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     _REG_MESTRE regMestre{};
     if (!(LeRegistro(p.getRegMestre(), &regMestre))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->Grava(regMestre);
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 }  // namespace rivedu

@@ -7,8 +7,7 @@ namespace rivedu {
 kj::Promise<void> ServidorPropriedadesCBN::buscaQuantidadeHistoricos(
     BuscaQuantidadeHistoricosContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     uint16_t iQuantidade = p.getIQuantidade();
@@ -22,14 +21,12 @@ kj::Promise<void> ServidorPropriedadesCBN::buscaQuantidadeHistoricos(
 kj::Promise<void> ServidorPropriedadesCBN::buscaApenasPonteirosHistoricos(
     BuscaApenasPonteirosHistoricosContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<int32_t> plPonteiros;
     if (!(LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->BuscaApenasPonteirosHistoricos(p.getITamanho(), plPonteiros.data());
     auto r = contexto.getResults();
@@ -41,16 +38,14 @@ kj::Promise<void> ServidorPropriedadesCBN::buscaApenasPonteirosHistoricos(
 kj::Promise<void> ServidorPropriedadesCBN::buscaRegistrosHistorico(
     BuscaRegistrosHistoricoContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     std::vector<int32_t> pListaPosicao;
     std::vector<_REGEXTHISPS> pListaRegExtHisps;
     if (!(LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao) &&
           LeLista(p.getPListaRegExtHisps(), p.getLTamanho(), &pListaRegExtHisps))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->BuscaRegistrosHistorico(p.getLTamanho(), pListaPosicao.data(),
                                                       pListaRegExtHisps.data());
@@ -65,27 +60,22 @@ kj::Promise<void> ServidorPropriedadesCBN::inicializa(InicializaContext contexto
     auto p = contexto.getParams();
     std::string bsNome;
     if (!(LeTexto(p.getBsNome(), &bsNome))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->Inicializa(bsNome, p.getIUsuario(), p.getLNumeroSessao());
     inicializado_ = inicializado_ || SUCCEEDED(hr);
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorPropriedadesCBN::grava(GravaContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     _REGEXTHISPS RegExtHisps{};
     int32_t lPosicaoOut = p.getLPosicaoOut();
     if (!(LeRegistro(p.getRegExtHisps(), &RegExtHisps))) {
-        contexto.getResults().setHr(E_INVALIDARG);
-        return kj::READY_NOW;
+        return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr =
         impl_->Grava(p.getLPosicaoIn(), RegExtHisps, p.getLNumeroSessao(), &lPosicaoOut);
@@ -97,8 +87,7 @@ kj::Promise<void> ServidorPropriedadesCBN::grava(GravaContext contexto) {
 
 kj::Promise<void> ServidorPropriedadesCBN::lePropriedade(LePropriedadeContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     int32_t bVerificarPositivos = p.getBVerificarPositivos();
@@ -111,33 +100,25 @@ kj::Promise<void> ServidorPropriedadesCBN::lePropriedade(LePropriedadeContext co
 
 kj::Promise<void> ServidorPropriedadesCBN::gravaPropriedade(GravaPropriedadeContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     const HRESULT hr = impl_->GravaPropriedade(p.getBVerificarPositivos());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorPropriedadesCBN::exclui(ExcluiContext contexto) {
     if (!inicializado_) {
-        contexto.getResults().setHr(E_UNEXPECTED);
-        return kj::READY_NOW;
+        return Responde(contexto, E_UNEXPECTED);
     }
     auto p = contexto.getParams();
     const HRESULT hr = impl_->Exclui(p.getLPosicao());
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 kj::Promise<void> ServidorPropriedadesCBN::finaliza(FinalizaContext contexto) {
     const HRESULT hr = impl_->Finaliza();
-    auto r = contexto.getResults();
-    r.setHr(hr);
-    return kj::READY_NOW;
+    return Responde(contexto, hr);
 }
 
 }  // namespace rivedu

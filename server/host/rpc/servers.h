@@ -13,6 +13,13 @@
 
 namespace rivedu {
 
+// Answers a call with an HRESULT alone (a refused call: its other results stay empty).
+template <class Contexto>
+kj::Promise<void> Responde(Contexto& contexto, HRESULT hr) {
+    contexto.getResults().setHr(hr);
+    return kj::READY_NOW;
+}
+
 // Counts the live business objects of the process (its lifetime depends on them).
 class ContadorObjetos {
   public:
