@@ -1,9 +1,15 @@
 // Date numbers and month-year numbers: the 16-bit encodings of every stored date and month.
 //
-// A date number counts days: 0 is "no date", 01/01/1927 is 28856 and 31/12/2026 is 65380; two-digit
-// years pivot at 27 (27-99 are 1927-1999, 00-26 are 2000-2026) and a four-digit year is reduced to
-// its last two digits first. A month-year number is (year - 1848) * 12 + month, 0 for "no month".
-// None of these functions fail: anything that is not a date gives 0. Months outside 1-12 give 0.
+// A date number counts days: 0 is "no date", 01/01/1927 is 28856 and 31/12/2026 is 65380. The count
+// goes on past 2026 (01/01/2027 is 65381, 04/06/2027 is 65535) and then wraps into the numbers that
+// no date before 2027 uses: 05/06/2027 is 1, and 31/12/2099 is 26508, the last day of the window.
+// A raw date number therefore does not sort as the calendar does: compare, sort, subtract and add
+// days only through OrdemData, DiasEntre and SomaDias.
+//
+// A month-year number is (year - 1848) * 12 + month, 0 for "no month"; it never wraps and compares
+// as it is. Two-digit years read as POSIX strptime's %y does (69-99 are 1969-1999, 00-68 are
+// 2000-2068); four-digit years are used whole. None of these functions fail: a date or month
+// outside 01/01/1927 .. 31/12/2099, or a month outside 1-12, gives 0.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +17,20 @@
 #include <string_view>
 
 uint16_t CodificaData(unsigned dia, unsigned mes, unsigned ano);
-// Day, month and four-digit year of a date number; each output may be null. 0 gives 0, 0, 0.
+// Day, month and four-digit year of a date number; each output may be null. 0, and any number
+// that is no day of the window, gives 0, 0, 0.
 void DecodificaData(uint16_t n, uint16_t* dia, uint16_t* mes, uint16_t* ano);
+
+// The calendar order of a date number: 0 for no date, then one more for each day of the window
+// (28856 for 01/01/1927, 92043 for 31/12/2099). Numbers that are no day of the window sort after.
+uint32_t OrdemData(uint16_t n);
+// Days from a to b: positive when b comes after a.
+int32_t DiasEntre(uint16_t a, uint16_t b);
+// The date number k days after n (before it for a negative k); 0 when n is no date or the result
+// leaves the window.
+uint16_t SomaDias(uint16_t n, int32_t k);
+// True when a <= n <= b in calendar order; a fim of 0 leaves the range open at its end.
+bool DataNoPeriodo(uint16_t n, uint16_t inicio, uint16_t fim);
 
 uint16_t CodificaMesAno(unsigned mes, unsigned ano);
 // Month and four-digit year of a month-year number; each output may be null. 0 gives 0, 0.
