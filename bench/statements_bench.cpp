@@ -35,7 +35,7 @@ struct Empresa {
         for (uint32_t i = 1; i <= kEntradas; ++i) {
             RegistroExtrato r{};
             r.Valor.int64 = i * 100;
-            r.iData = static_cast<uint16_t>(inicio + i % 365);
+            r.iData = SomaDias(inicio, static_cast<int32_t>(i % 365));
             r.cFlags = i % 2;
             r.cVersao = 1;
             GravaPonteiroComplemento(r, i);

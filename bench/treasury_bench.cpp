@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "foundation/dates.h"
 #include "foundation/registry.h"
 #include "foundation/suite/servicos_falsos.h"
-#include "foundation/suite/tesouraria.h"
+#include "foundation/suite/tesouraria_em_memoria.h"
 #include "foundation/test_support.h"
 #include "server/statements/extrato_base.h"
 #include "server/statements/statement_records.h"
@@ -18,38 +19,6 @@
 namespace {
 
 constexpr uint16_t kBanco = 3;
-
-// A treasury held in memory; its marks are forgotten between runs.
-class TesourariaEmMemoria final : public ITreasury {
-  public:
-    explicit TesourariaEmMemoria(const std::vector<tagREG_TESOURARIA_CONCILIACAO>* entradas)
-        : entradas_(entradas) {}
-    HRESULT Inicializa(const std::string&, uint16_t, int32_t) override { return S_OK; }
-    HRESULT BuscaComplementoLancamento(int32_t, uint16_t, tagREG_TESOURARIA_CONCILIACAO*,
-                                       std::string*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT BuscaQuantidadeLancamentos(REG_FILTRO_TESOURARIA, const std::string&, int32_t,
-                                       int32_t* n) override {
-        *n = static_cast<int32_t>(entradas_->size());
-        return S_OK;
-    }
-    HRESULT BuscaApenasPonteirosLancamentos(int32_t, REG_PONTEIRO_TESOURARIA*) override {
-        return S_OK;
-    }
-    HRESULT BuscaRegistrosLancamentos(int32_t n, const REG_PONTEIRO_TESOURARIA*,
-                                      tagREG_TESOURARIA_CONCILIACAO* r) override {
-        std::memcpy(static_cast<void*>(r), entradas_->data(), static_cast<size_t>(n) * sizeof *r);
-        return S_OK;
-    }
-    HRESULT GravaConciliacao(uint16_t, int32_t, int32_t, int32_t, int32_t, char,
-                             uint16_t) override {
-        return S_OK;
-    }
-
-  private:
-    const std::vector<tagREG_TESOURARIA_CONCILIACAO>* entradas_;
-};
 
 struct Cenario {
     explicit Cenario(int n) : servicos{1} {
@@ -66,7 +35,7 @@ struct Cenario {
             RegistroExtrato e{};
             e.Valor.int64 = 100 * (1 + i % 997);
             e.Documento = i;
-            e.iData = static_cast<uint16_t>(inicio + i % 300);
+            e.iData = SomaDias(inicio, i % 300);
             e.cFlags = credito ? 1 : 0;
             e.cVersao = 1;
             extratos.push_back(e);
@@ -78,9 +47,9 @@ struct Cenario {
             (credito ? t.iPonteiroContaEnt : t.iPonteiroContaSai) = kBanco;
             t.iPonteiroFilial = 1;
             t.lPosicaoReg = i + 1;
-            tesouraria.push_back(t);
+            tesouraria->push_back(t);
         }
-        auto* lista = &tesouraria;
+        auto lista = tesouraria;
         servicos.Fabrica().Registra(
             ITreasury::kClasse, [lista] { return std::make_unique<TesourariaEmMemoria>(lista); });
     }
@@ -101,7 +70,8 @@ struct Cenario {
     HivesTemporarios hives;
     ServicosFalsos servicos;
     std::vector<RegistroExtrato> extratos;
-    std::vector<tagREG_TESOURARIA_CONCILIACAO> tesouraria;
+    std::shared_ptr<std::vector<tagREG_TESOURARIA_CONCILIACAO>> tesouraria =
+        std::make_shared<std::vector<tagREG_TESOURARIA_CONCILIACAO>>();
 };
 
 void Automatica(benchmark::State& state) {

@@ -157,6 +157,10 @@ uint16_t SomaDias(uint16_t n, int32_t k) {
     return NumeroDaOrdem(static_cast<int64_t>(OrdemData(n)) + k);
 }
 
+bool DataAntes(uint16_t a, uint16_t b) {
+    return OrdemData(a) < OrdemData(b);
+}
+
 bool DataNoPeriodo(uint16_t n, uint16_t inicio, uint16_t fim) {
     const uint32_t ordem = OrdemData(n);
     return ordem >= OrdemData(inicio) && (fim == 0 || ordem <= OrdemData(fim));
@@ -232,6 +236,19 @@ std::string DataParaTexto(uint16_t n) {
     char buf[9];
     DataParaTexto(n, buf);
     return buf;
+}
+
+void DataParaTextoExato(uint16_t n, char* saida) {
+    uint16_t dia = 0;
+    uint16_t mes = 0;
+    uint16_t ano = 0;
+    DecodificaData(n, &dia, &mes, &ano);
+    if (n == 0 || AnoCompleto(ano % 100u) == ano) {
+        DataParaTexto(n, saida);
+        return;
+    }
+    std::snprintf(saida, 11, "%02u/%02u/%04u", unsigned{dia} % 100, unsigned{mes} % 100,
+                  unsigned{ano} % 10000);
 }
 
 uint16_t TextoParaData(std::string_view texto) {

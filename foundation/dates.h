@@ -29,6 +29,8 @@ int32_t DiasEntre(uint16_t a, uint16_t b);
 // The date number k days after n (before it for a negative k); 0 when n is no date or the result
 // leaves the window.
 uint16_t SomaDias(uint16_t n, int32_t k);
+// True when a comes before b in calendar order (no date before every date).
+bool DataAntes(uint16_t a, uint16_t b);
 // True when a <= n <= b in calendar order; a fim of 0 leaves the range open at its end.
 bool DataNoPeriodo(uint16_t n, uint16_t inicio, uint16_t fim);
 
@@ -44,6 +46,9 @@ uint16_t DataDoMesAno(unsigned dia, uint16_t v);
 // DD/MM/YY; writes 9 bytes (8 characters and a zero). No date gives 00/00/00.
 void DataParaTexto(uint16_t n, char* saida);
 std::string DataParaTexto(uint16_t n);
+// DD/MM/YY when those two digits read back as the same year (1969-2068), DD/MM/YYYY otherwise, so
+// that TextoParaData always gives the same number back; writes at most 11 bytes.
+void DataParaTextoExato(uint16_t n, char* saida);
 // Reads DD/MM/YY, DD/MM/YYYY or the same digits without separators.
 uint16_t TextoParaData(std::string_view texto);
 

@@ -101,6 +101,9 @@ TEST(Datas, IdaEVoltaPorTodaAJanela) {
         if (ano >= 1969 && ano <= 2068) {
             ASSERT_EQ(TextoParaData(DataParaTexto(n)), n);
         }
+        char exato[11];
+        DataParaTextoExato(n, exato);
+        ASSERT_EQ(TextoParaData(exato), n) << exato;
         ASSERT_EQ(MesAnoDaData(n), CodificaMesAno(mes, ano));
         esperado = esperado == 65535 ? 1 : esperado + 1;
     }
@@ -129,6 +132,9 @@ TEST(Datas, OrdemDistanciaESomaAtravessamAsViradas) {
     EXPECT_FALSE(DataNoPeriodo(fim2026, inicio2027, depoisDaVolta));
     EXPECT_FALSE(DataNoPeriodo(CodificaData(16, 3, 2030), fim2026, CodificaData(15, 3, 2030)));
     EXPECT_TRUE(DataNoPeriodo(ultimo, inicio2027, 0));
+    EXPECT_TRUE(DataAntes(0, 28856));
+    EXPECT_TRUE(DataAntes(antesDaVolta, depoisDaVolta));
+    EXPECT_FALSE(DataAntes(depoisDaVolta, depoisDaVolta));
 }
 
 TEST(Datas, DecodificaAceitaSaidasNulas) {
@@ -161,6 +167,20 @@ TEST(Datas, Textos) {
         EXPECT_EQ(TextoParaData(c.texto), c.numero) << c.texto;
     }
     EXPECT_EQ(DataParaTexto(0), "00/00/00");
+    struct Exato {
+        uint16_t numero;
+        const char* texto;
+    };
+    for (const Exato& c : {Exato{CodificaData(1, 2, 1950), "01/02/1950"},
+                           Exato{CodificaData(31, 12, 1968), "31/12/1968"},
+                           Exato{CodificaData(1, 1, 1969), "01/01/69"},
+                           Exato{CodificaData(31, 12, 2068), "31/12/68"},
+                           Exato{CodificaData(1, 1, 2069), "01/01/2069"}, Exato{0, "00/00/00"}}) {
+        char exato[11];
+        DataParaTextoExato(c.numero, exato);
+        EXPECT_STREQ(exato, c.texto);
+        EXPECT_EQ(TextoParaData(exato), c.numero) << c.texto;
+    }
     EXPECT_EQ(DataParaTexto(59340), "18/06/10");
     char buf[9];
     DataParaTexto(55518, buf);

@@ -27,7 +27,7 @@ exemplos=share/exemplos
     --financeiro "$DEMO/empresas/demo/df"
 "$vozsuite" carregar "$empresa" "$exemplos/empresa-demo.json"
 "$rivedu" -RegServer
-# The demo works in June 2010: dates stop at 31/12/2026, so the program clock is pinned.
+# The demo works in June 2010, the month of its sample data, so the program clock is pinned there.
 agora=$(date '+%d/%m/%Y;%H:%M:%S:000')
 "$vozreg" set 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment' \
     TQ_DATETIME "1;30/06/2010;09:00:00:000;$agora"

@@ -105,7 +105,7 @@ class LeitorCarga {
         e.iDataInicioPeriodo = no.Campo("periodo_inicial").Data();
         const NoJson fim = no.Campo("periodo_final");
         e.iDataFimPeriodo = fim.Data();
-        if (e.iDataFimPeriodo < e.iDataInicioPeriodo) {
+        if (DiasEntre(e.iDataInicioPeriodo, e.iDataFimPeriodo) < 0) {
             fim.Falha("o período termina antes de começar");
         }
         e.iDataInicioConciliacao = no.DataOu("inicio_conciliacao", e.iDataInicioPeriodo);

@@ -19,15 +19,6 @@ class Carga : public InstalacaoExemplo {
   protected:
     std::string Contabil(const std::string& nome) const { return Em("dados/cn/" + nome); }
 
-    // The example with a change, written to a file of its own.
-    std::string Variante(const std::function<void(json&)>& muda) const {
-        json exemplo = json::parse(LeArquivo(kArquivoExemplo));
-        muda(exemplo);
-        const std::string arquivo = Em("variante.json");
-        GravaArquivo(arquivo, exemplo.dump(2));
-        return arquivo;
-    }
-
     uint16_t QuantidadeFiliais() {
         std::unique_ptr<ITQCN_Filial> filiais;
         uint16_t n = 0;
@@ -136,6 +127,14 @@ TEST_F(Carga, ArquivoRecusadoNaoGravaNada) {
          "historicos[0].descricao: texto com caractere que o Windows-1252 não representa"},
         {[](json& j) { j["empresa"]["periodo_final"] = "31/12/2009"; },
          "empresa.periodo_final: o período termina antes de começar"},
+        {[](json& j) {
+             j["empresa"]["periodo_inicial"] = "05/06/2027";
+             j["empresa"]["periodo_final"] = "04/06/2027";
+         },
+         "empresa.periodo_final: o período termina antes de começar"},
+        {[](json& j) { j["saldos_contabeis"][0]["data"] = "01/01/2100"; },
+         "saldos_contabeis[0].data: \"01/01/2100\" não é uma data DD/MM/AAAA entre 01/01/1927 e "
+         "31/12/2099"},
         {[](json& j) { j["lancamentos_contabeis"][1]["complemento"] = std::string(255, 'A'); },
          "lancamentos_contabeis[1].complemento: texto com mais de 254 caracteres"},
     };

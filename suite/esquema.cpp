@@ -1,5 +1,7 @@
 #include "suite/esquema.h"
 
+#include "foundation/dates.h"
+
 namespace {
 
 constexpr const char* kEsquema = R"sql(
@@ -109,6 +111,15 @@ CREATE TABLE IF NOT EXISTS configuracoes (
 )sql";
 
 }  // namespace
+
+int64_t ColunaData(uint16_t data) {
+    return OrdemData(data);
+}
+
+uint16_t DataDaColuna(int64_t valor) {
+    const uint16_t primeiroDia = CodificaData(1, 1, 1927);
+    return SomaDias(primeiroDia, static_cast<int32_t>(valor - OrdemData(primeiroDia)));
+}
 
 uint16_t DataDisponivel(const tagREG_TESOURARIA_CONCILIACAO& r) {
     return r.iDataDisponibilidade != 0 ? r.iDataDisponibilidade : r.iDataLancamento;

@@ -2,12 +2,21 @@
 // kept whole as the bytes of its layout, beside the columns the queries select by.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/suite/tesouraria.h"
 #include "suite/banco_suite.h"
 
 // The kinds of rows of the table "documentos".
 inline constexpr int kDocumentoFormaPagamento = 1;
 inline constexpr int kDocumentoTipo = 2;
+
+// What a date column (tesouraria.data_lancamento and data_disponibilidade, saldos_iniciais.data,
+// lancamentos.data) holds for a date number: its calendar order (OrdemData), so that SQL compares
+// and sorts dates as the calendar does. Up to 31/12/2026 the order is the date number itself.
+int64_t ColunaData(uint16_t data);
+// The date number whose calendar order a date column holds (0 for 0).
+uint16_t DataDaColuna(int64_t valor);
 
 // What the column tesouraria.data_disponibilidade holds for an entry: its availability date, or
 // its posting date when it has none.

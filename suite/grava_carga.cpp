@@ -93,8 +93,9 @@ bool Grava(BancoSuite& banco, int64_t e, const Carga& c, std::set<uint16_t>& mes
            InsereTodos(banco, "INSERT INTO tesouraria VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", e,
                        c.tesouraria,
                        [](Comando& k, const Carga::Tesouraria& t) {
-                           k.Liga(2, t.mesano).Liga(3, t.posicao).Liga(4, t.reg.iDataLancamento);
-                           k.Liga(5, DataDisponivel(t.reg)).Liga(6, t.complemento);
+                           k.Liga(2, t.mesano).Liga(3, t.posicao);
+                           k.Liga(4, ColunaData(t.reg.iDataLancamento));
+                           k.Liga(5, ColunaData(DataDisponivel(t.reg))).Liga(6, t.complemento);
                            k.LigaRegistro(7, t.reg);
                        }) &&
            InsereTodos(banco, "INSERT INTO itens_tesouraria VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", e,
@@ -107,14 +108,15 @@ bool Grava(BancoSuite& banco, int64_t e, const Carga& c, std::set<uint16_t>& mes
            InsereTodos(banco, "INSERT INTO saldos_iniciais VALUES (?1, ?2, ?3, ?4, ?5, ?6)", e,
                        c.saldosIniciais,
                        [ordem = 0](Comando& k, const Carga::SaldoInicial& s) mutable {
-                           k.Liga(2, ++ordem).Liga(3, s.reg.iConta).Liga(4, s.reg.iData);
+                           k.Liga(2, ++ordem).Liga(3, s.reg.iConta);
+                           k.Liga(4, ColunaData(s.reg.iData));
                            k.Liga(5, s.reg.vDebito.int64 - s.reg.vCredito.int64);
                            k.LigaRegistro(6, s.reg);
                        }) &&
            InsereTodos(banco, "INSERT INTO lancamentos VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
                        e, c.lancamentos,
                        [](Comando& k, const Carga::Lancamento& l) {
-                           k.Liga(2, l.mesano).Liga(3, l.posicao).Liga(4, l.data);
+                           k.Liga(2, l.mesano).Liga(3, l.posicao).Liga(4, ColunaData(l.data));
                            k.Liga(5, l.reg.iContaDebito).Liga(6, l.reg.iContaCredito);
                            k.Liga(7, l.reg.vValor.int64).Liga(8, l.reg.cExcluido == 1);
                            k.LigaRegistro(9, l.reg);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "foundation/suite/fabrica_servicos.h"
@@ -29,6 +31,15 @@ class InstalacaoExemplo : public ::testing::Test {
     }
 
     std::string Em(const std::string& nome) const { return hives_.Pasta().Em(nome); }
+
+    // The example with a change, written to a file of its own.
+    std::string Variante(const std::function<void(nlohmann::json&)>& muda) const {
+        nlohmann::json exemplo = nlohmann::json::parse(LeArquivo(kArquivoExemplo));
+        muda(exemplo);
+        const std::string arquivo = Em("variante.json");
+        GravaArquivo(arquivo, exemplo.dump(2));
+        return arquivo;
+    }
 
     // A value of type T at a byte offset of a record.
     template <class T, class R>

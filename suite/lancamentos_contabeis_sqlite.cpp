@@ -2,6 +2,7 @@
 #include "foundation/suite/diario_contabil.h"
 #include "foundation/suite/lancamentos_contabeis.h"
 #include "suite/empresa_suite.h"
+#include "suite/esquema.h"
 #include "suite/servicos_sqlite.h"
 
 namespace {
@@ -37,7 +38,7 @@ class LancamentosContabeisSqlite : public IAccountingEntries {
         reg.vValor = cnlc.vValor;
         reg.iHistorico = cnlc.iHistorico;
         reg.iFilial = cnlc.iFilial;
-        reg.iData = static_cast<uint16_t>(data);
+        reg.iData = DataDaColuna(data);
         if (cnlc.cExcluido != 1) {
             reg.iContaDebito = cnlc.iContaDebito;
             reg.iContaCredito = cnlc.iContaCredito;

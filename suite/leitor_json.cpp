@@ -175,14 +175,14 @@ uint16_t NoJson::Data() const {
     std::smatch m;
     if (std::regex_match(texto, m, kData)) {
         const unsigned dia = std::stoul(m[1]), mes = std::stoul(m[2]), ano = std::stoul(m[3]);
-        const uint16_t n = ano >= 1927 && ano <= 2026 ? CodificaData(dia, mes, ano) : 0;
+        const uint16_t n = ano >= 1927 && ano <= 2099 ? CodificaData(dia, mes, ano) : 0;
         uint16_t d = 0, mm = 0, a = 0;
         DecodificaData(n, &d, &mm, &a);
         if (n != 0 && d == dia && mm == mes && a == ano) {
             return n;
         }
     }
-    Falha("\"" + texto + "\" não é uma data DD/MM/AAAA entre 01/01/1927 e 31/12/2026");
+    Falha("\"" + texto + "\" não é uma data DD/MM/AAAA entre 01/01/1927 e 31/12/2099");
 }
 
 CURRENCY NoJson::Valor() const {

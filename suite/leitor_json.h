@@ -40,7 +40,7 @@ class NoJson {
     // The text in Windows-1252, at most `maximo` bytes; characters Windows-1252 cannot hold are
     // refused.
     std::string Texto(std::size_t maximo) const;
-    // "DD/MM/AAAA", a real date from 01/01/1927 to 31/12/2026.
+    // "DD/MM/AAAA", a real date from 01/01/1927 to 31/12/2099.
     uint16_t Data() const;
     // "1.234,56": optional "-", thousands grouped by "." (or not at all), up to four decimals
     // after ",".

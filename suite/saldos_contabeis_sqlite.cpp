@@ -2,9 +2,11 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/dates.h"
 #include "foundation/suite/saldo_contabil.h"
 #include "foundation/suite/saldo_inicial.h"
 #include "suite/empresa_suite.h"
+#include "suite/esquema.h"
 #include "suite/servicos_sqlite.h"
 
 namespace {
@@ -34,9 +36,8 @@ class SaldosContabeisSqlite : public IAccountingBalances {
     HRESULT ReadBalance(REG_SALDO_CONTABIL& reg) override {
         reg.vSaldoAnterior.int64 = 0;
         reg.vSaldoFinal.int64 = 0;
-        HRESULT hr = reg.iDataInicial > 1
-                         ? SaldoAoFimDe(reg.iConta, reg.iDataInicial - 1, &reg.vSaldoAnterior)
-                         : S_OK;
+        const uint16_t vespera = SomaDias(reg.iDataInicial, -1);
+        HRESULT hr = vespera != 0 ? SaldoAoFimDe(reg.iConta, vespera, &reg.vSaldoAnterior) : S_OK;
         if (SUCCEEDED(hr)) {
             hr = SaldoAoFimDe(reg.iConta, reg.iDataFinal, &reg.vSaldoFinal);
         }
@@ -52,7 +53,7 @@ class SaldosContabeisSqlite : public IAccountingBalances {
             "        AND conta_debito = ?2 AND excluido = 0 AND data <= ?3)"
             "     - (SELECT COALESCE(SUM(valor), 0) FROM lancamentos WHERE empresa = ?1 "
             "        AND conta_credito = ?2 AND excluido = 0 AND data <= ?3)",
-            &saldo->int64, conta, dia);
+            &saldo->int64, conta, ColunaData(dia));
     }
 
     EmpresaSuite empresa_;

@@ -286,6 +286,40 @@ TEST_F(Servicos, SaldosContabeisSaldosIniciaisEConfiguracoes) {
     EXPECT_EQ(iniciais->Close(), S_OK);
 }
 
+TEST_F(Servicos, SaldoContabilELancamentosAtravessamAViradaDoNumeroDaData) {
+    // 05/06/2027 is date number 1, the day after 04/06/2027 (65535).
+    const std::string arquivo = Variante([](nlohmann::json& j) {
+        j["saldos_contabeis"] = nlohmann::json::array(
+            {{{"conta", 3}, {"filial", 1}, {"data", "31/12/2026"}, {"debito", "1.000,00"}}});
+        const auto lancamento = [](const char* data, const char* valor, int debito, int credito) {
+            return nlohmann::json{{"data", data},
+                                  {"valor", valor},
+                                  {"debito", debito},
+                                  {"credito", credito},
+                                  {"filial", 1}};
+        };
+        j["lancamentos_contabeis"] = {
+            lancamento("04/06/2027", "100,00", 3, 11), lancamento("05/06/2027", "20,00", 12, 3),
+            lancamento("10/06/2027", "5,00", 3, 11), lancamento("02/01/2028", "7,00", 3, 11)};
+    });
+    std::string erro;
+    ASSERT_EQ(CarregaEmpresa(kEmpresaExemplo, arquivo, erro), S_OK) << erro;
+
+    auto saldos = Inicializado<IAccountingBalances>(kEmpresaExemplo, uint16_t(1), 1, 0);
+    REG_SALDO_CONTABIL consulta{};
+    consulta.iConta = 3;
+    consulta.iDataInicial = CodificaData(5, 6, 2027);
+    consulta.iDataFinal = CodificaData(31, 12, 2027);
+    ASSERT_EQ(saldos->ReadBalance(consulta), S_OK);
+    EXPECT_EQ(consulta.vSaldoAnterior.int64, 1100'0000);
+    EXPECT_EQ(consulta.vSaldoFinal.int64, 1085'0000);
+
+    auto lancamentos = Inicializado<IAccountingEntries>(kEmpresaExemplo, uint16_t(1), 1);
+    REG_LANCAMENTO_CONTABIL reg;
+    ASSERT_EQ(lancamentos->ReadEntry(2, CodificaMesAno(6, 2027), reg), S_OK);
+    EXPECT_EQ(reg.iData, CodificaData(5, 6, 2027));
+}
+
 TEST_F(Servicos, LancamentosContabeisPelaPosicao) {
     auto lancamentos = Inicializado<IAccountingEntries>(kEmpresaExemplo, uint16_t(1), 1);
     int32_t posicao = 0;

@@ -1,6 +1,7 @@
 // The treasury's entries: queries by window, banks and open sides, and reconciliation marks.
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -93,8 +94,10 @@ class TesourariaSqlite : public ITreasury {
                   "ORDER BY data_lancamento, mesano, posicao"
                 : "SELECT mesano, posicao, registro FROM tesouraria WHERE empresa = ?1 AND "
                   "data_lancamento BETWEEN ?2 AND ?3 ORDER BY data_lancamento, mesano, posicao");
-        cmd.Liga(1, empresa_.Id()).Liga(2, filtro.lDataInicial);
-        cmd.Liga(3, filtro.lDataFinal == 0 ? 0xFFFFu : filtro.lDataFinal);
+        cmd.Liga(1, empresa_.Id());
+        cmd.Liga(2, ColunaData(static_cast<uint16_t>(filtro.lDataInicial)));
+        cmd.Liga(3, filtro.lDataFinal == 0 ? std::numeric_limits<int64_t>::max()
+                                           : ColunaData(static_cast<uint16_t>(filtro.lDataFinal)));
         while (cmd.Proximo()) {
             tagREG_TESOURARIA_CONCILIACAO r;
             if (!cmd.Registro(2, r)) {
@@ -171,7 +174,7 @@ class TesourariaSqlite : public ITreasury {
             "UPDATE tesouraria SET registro = ?4, data_disponibilidade = ?5 "
             "WHERE empresa = ?1 AND mesano = ?2 AND posicao = ?3");
         cmd.Liga(1, empresa_.Id()).Liga(2, iMesAno).Liga(3, lPosicaoReg).LigaRegistro(4, r);
-        cmd.Liga(5, DataDisponivel(r));
+        cmd.Liga(5, ColunaData(DataDisponivel(r)));
         return cmd.Executa();
     }
 

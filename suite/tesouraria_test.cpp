@@ -2,6 +2,7 @@
 // later queries see.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "foundation/dates.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-uint16_t D(unsigned dia, unsigned mes) {
-    return CodificaData(dia, mes, 2010);
+uint16_t D(unsigned dia, unsigned mes, unsigned ano = 2010) {
+    return CodificaData(dia, mes, ano);
 }
 const uint16_t kJunho = CodificaMesAno(6, 2010);
 
@@ -29,8 +30,8 @@ class Tesouraria : public InstalacaoExemplo {
         ASSERT_EQ(tesouraria_->Inicializa(kEmpresaExemplo, 1, 1), S_OK);
     }
 
-    // The positions (in June 2010) of the entries the query finds, in the server's order.
-    std::vector<int32_t> Posicoes(const Consulta& c) {
+    // The entries the query finds, in the server's order, each with its month.
+    std::vector<std::pair<uint16_t, tagREG_TESOURARIA_CONCILIACAO>> Busca(const Consulta& c) {
         REG_FILTRO_TESOURARIA filtro{};
         filtro.lDataInicial = c.de;
         filtro.lDataFinal = c.ate;
@@ -44,11 +45,20 @@ class Tesouraria : public InstalacaoExemplo {
         EXPECT_EQ(tesouraria_->BuscaApenasPonteirosLancamentos(n, ponteiros.data()), S_OK);
         EXPECT_EQ(tesouraria_->BuscaRegistrosLancamentos(n, ponteiros.data(), registros.data()),
                   S_OK);
-        std::vector<int32_t> posicoes;
+        std::vector<std::pair<uint16_t, tagREG_TESOURARIA_CONCILIACAO>> achados;
         for (int32_t i = 0; i < n; ++i) {
-            EXPECT_EQ(ponteiros[i].iMesAno, kJunho);
             EXPECT_EQ(Campo<int32_t>(registros[i], 32), ponteiros[i].lPosicaoReg);
-            posicoes.push_back(ponteiros[i].lPosicaoReg);
+            achados.emplace_back(ponteiros[i].iMesAno, registros[i]);
+        }
+        return achados;
+    }
+
+    // The positions (in June 2010) of the entries the query finds, in the server's order.
+    std::vector<int32_t> Posicoes(const Consulta& c) {
+        std::vector<int32_t> posicoes;
+        for (const auto& [mes, r] : Busca(c)) {
+            EXPECT_EQ(mes, kJunho);
+            posicoes.push_back(r.lPosicaoReg);
         }
         return posicoes;
     }
@@ -86,6 +96,44 @@ TEST_F(Tesouraria, ConsultasHonramOsCamposDoFiltro) {
     int32_t n = 0;
     EXPECT_EQ(tesouraria_->BuscaQuantidadeLancamentos({}, "3", 0, &n), E_INVALIDARG);
     EXPECT_EQ(tesouraria_->BuscaQuantidadeLancamentos({}, "x\n", 0, &n), E_INVALIDARG);
+}
+
+TEST_F(Tesouraria, ConsultasAtravessamAViradaDoNumeroDaDataEmOrdemDeCalendario) {
+    // 05/06/2027 is date number 1, the day after 04/06/2027 (65535).
+    const std::string arquivo = Variante([](nlohmann::json& j) {
+        j["empresa"]["periodo_inicial"] = "01/12/2026";
+        j["empresa"]["periodo_final"] = "31/12/2030";
+        const auto entrada = [](const char* lancamento) {
+            return nlohmann::json{{"data_lancamento", lancamento},
+                                  {"valor", "10,00"},
+                                  {"conta_entrada", 3},
+                                  {"filial", 1}};
+        };
+        j["tesouraria"] = {entrada("15/03/2030"), entrada("05/06/2027"), entrada("30/12/2026"),
+                           entrada("04/06/2027"), entrada("02/01/2027"), entrada("20/12/2026")};
+        j["tesouraria"][5]["data_disponibilidade"] = "05/06/2027";
+    });
+    std::string erro;
+    ASSERT_EQ(CarregaEmpresa(kEmpresaExemplo, arquivo, erro), S_OK) << erro;
+    struct Caso {
+        Consulta consulta;
+        std::vector<uint16_t> lancamentos;
+    } casos[] = {
+        {{D(25, 12, 2026), D(5, 6, 2027), 'E', 0, 0, ""},
+         {D(30, 12, 2026), D(2, 1, 2027), D(4, 6, 2027), D(5, 6, 2027)}},
+        {{0, 0, 'E', 0, 0, ""},
+         {D(20, 12, 2026), D(30, 12, 2026), D(2, 1, 2027), D(4, 6, 2027), D(5, 6, 2027),
+          D(15, 3, 2030)}},
+        {{D(5, 6, 2027), 0, 'D', 0, 0, ""}, {D(20, 12, 2026), D(5, 6, 2027), D(15, 3, 2030)}},
+    };
+    for (const Caso& c : casos) {
+        std::vector<uint16_t> lancamentos;
+        for (const auto& [mes, r] : Busca(c.consulta)) {
+            EXPECT_EQ(mes, MesAnoDaData(r.iDataLancamento));
+            lancamentos.push_back(r.iDataLancamento);
+        }
+        EXPECT_EQ(lancamentos, c.lancamentos) << c.consulta.de << " " << c.consulta.seletor;
+    }
 }
 
 TEST_F(Tesouraria, LancamentoTrazOsCamposNosDeslocamentosDocumentados) {

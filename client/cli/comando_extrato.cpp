@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "client/cli/comandos.h"
 #include "client/cli/opcoes_comuns.h"
+#include "foundation/dates.h"
 #include "foundation/money_text.h"
 #include "foundation/text.h"
 
@@ -12,8 +15,8 @@ namespace {
 constexpr const char* kUso =
     "Uso: conciliacao extrato --empresa NOME --filial N --conta N\n"
     "                         --inicio DD/MM/AAAA --fim DD/MM/AAAA [--csv] [--usuario N]\n"
-    "Lista os lançamentos do extrato da conta no período (filial 0: todas as filiais que o\n"
-    "usuário pode ver), em tabela ou, com --csv, separados por \";\".\n";
+    "Lista os lançamentos do extrato da conta no período, por data (filial 0: todas as\n"
+    "filiais que o usuário pode ver), em tabela ou, com --csv, separados por \";\".\n";
 
 std::string Texto(const char* campo, size_t tamanho) {
     return Cp1252ParaUtf8(std::string(campo, strnlen(campo, tamanho)));
@@ -31,6 +34,11 @@ std::string Coluna(const std::string& texto, size_t largura) {
         i += n;
     }
     return saida + std::string(largura - caracteres, ' ');
+}
+
+// The calendar order of an entry's date.
+uint32_t OrdemDoLancamento(const tagREGEXT_BANPS& e) {
+    return OrdemData(TextoParaData(std::string_view(e.Data, strnlen(e.Data, sizeof e.Data))));
 }
 
 // An entry's reconciliation state as people read it.
@@ -85,6 +93,11 @@ int ComandoExtrato(const std::vector<std::string>& palavras) {
         FAILED(hr)) {
         return Falha("não foi possível ler o extrato", hr);
     }
+    // By date; the entries of a day in the order the statements keep them.
+    std::stable_sort(lancamentos.begin(), lancamentos.end(),
+                     [](const tagREGEXT_BANPS& x, const tagREGEXT_BANPS& y) {
+                         return OrdemDoLancamento(x) < OrdemDoLancamento(y);
+                     });
     const bool csv = a.Tem("csv");
     if (csv) {
         std::printf("data;filial;documento;codigo;historico;valor;situacao\n");
@@ -99,11 +112,11 @@ int ComandoExtrato(const std::vector<std::string>& palavras) {
         (e.Natureza == '-' ? debitos : creditos) += e.Valor.int64;
         const std::string historico = Texto(e.cHistBco, sizeof e.cHistBco);
         if (csv) {
-            std::printf("%.8s;%u;%d;%s;%s;%s;%s\n", e.Data, unsigned{e.iFilial}, e.Documento,
+            std::printf("%.12s;%u;%d;%s;%s;%s;%s\n", e.Data, unsigned{e.iFilial}, e.Documento,
                         Texto(e.cCodigoMvtoBco, sizeof e.cCodigoMvtoBco).c_str(), historico.c_str(),
                         valor.c_str(), Situacao(e).c_str());
         } else {
-            std::printf("%.8s %3u %10d %s %15s  %s\n", e.Data, unsigned{e.iFilial}, e.Documento,
+            std::printf("%-8.12s %3u %10d %s %15s  %s\n", e.Data, unsigned{e.iFilial}, e.Documento,
                         Coluna(historico, 40).c_str(), valor.c_str(), Situacao(e).c_str());
         }
     }

@@ -6,6 +6,7 @@
 #include "client/cli/interacao_terminal.h"
 #include "client/cli/opcoes_comuns.h"
 #include "client/importacao/importacao.h"
+#include "foundation/dates.h"
 #include "foundation/text.h"
 
 namespace {
@@ -81,7 +82,7 @@ int ComandoImportar(const std::vector<std::string>& palavras) {
         std::fprintf(stderr, "conciliacao: informe --leiaute e --arquivo\n");
         return 2;
     }
-    if (pedido.dataInicial > pedido.dataFinal) {
+    if (DiasEntre(pedido.dataInicial, pedido.dataFinal) < 0) {
         std::fprintf(stderr, "conciliacao: a data inicial é maior que a data final\n");
         return 2;
     }

@@ -1,52 +1,8 @@
 // The command-line client as people use it: a real conciliacao talking to a real rivedu started
 // on demand, on a temporary installation with the example company.
-#include <gtest/gtest.h>
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include "foundation/test_support.h"
-#include "suite/instalacao.h"
+#include "client/cli/linha_de_comando_teste.h"
 
 namespace {
-
-const std::string kEmpresa = "Empresa Demonstração";
-
-class LinhaDeComando : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::filesystem::create_directories(hives.Pasta().Em("run"));
-        std::filesystem::permissions(hives.Pasta().Em("run"), std::filesystem::perms::owner_all);
-        ::setenv("VOZ_RIVEDU_SOCKET", hives.Pasta().Em("run/rivedu.sock").c_str(), 1);
-        std::string erro;
-        ASSERT_EQ(InstalaSuite(hives.Pasta().Em("instalacao"), erro), S_OK) << erro;
-        ASSERT_EQ(RegistraEmpresa(kEmpresa, hives.Pasta().Em("dados"), "", "", erro), S_OK);
-        ASSERT_EQ(CarregaEmpresa(kEmpresa, Exemplo("empresa-demo.json"), erro), S_OK) << erro;
-        ASSERT_EQ(
-            ExecutaPrograma(VOZSUITE_PATH, {"instalar", hives.Pasta().Em("instalacao")}).codigo, 0);
-        ASSERT_EQ(ExecutaPrograma(RIVEDU_PATH, {"-RegServer"}).codigo, 0);
-    }
-    void TearDown() override { ::unsetenv("VOZ_RIVEDU_SOCKET"); }
-    static std::string Exemplo(const std::string& nome) {
-        return std::string(VOZ_SHARE_DIR) + "/exemplos/" + nome;
-    }
-    SaidaPrograma Conciliacao(std::vector<std::string> args) {
-        args.insert(args.begin() + 1, {"--empresa", kEmpresa});
-        return ExecutaPrograma(CONCILIACAO_PATH, args);
-    }
-    SaidaPrograma Importa(const std::string& leiaute, const std::string& arquivo,
-                          std::vector<std::string> extras) {
-        const std::string copia = hives.Pasta().Em(arquivo);
-        std::filesystem::copy_file(Exemplo(arquivo), copia,
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::vector<std::string> args{"importar", "--leiaute",  leiaute, "--arquivo", copia,
-                                      "--inicio", "01/06/2010", "--fim", "30/06/2010"};
-        args.insert(args.end(), extras.begin(), extras.end());
-        return Conciliacao(args);
-    }
-
-    HivesTemporarios hives;
-};
 
 TEST_F(LinhaDeComando, ImportaOsTresExemplosConciliaELista) {
     const SaidaPrograma ofx =

@@ -52,7 +52,8 @@ bool LeData(const Argumentos& a, const std::string& nome, uint16_t* data) {
     const std::string texto = a.Valor(nome);
     if (texto.empty() || !DataTextoValida(texto)) {
         std::fprintf(stderr,
-                     "conciliacao: --%s deve ser uma data DD/MM/AAAA entre 1927 e 2026: %s\n",
+                     "conciliacao: --%s deve ser uma data DD/MM/AAAA entre 01/01/1927 e "
+                     "31/12/2099: %s\n",
                      nome.c_str(), texto.c_str());
         return false;
     }
@@ -62,11 +63,11 @@ bool LeData(const Argumentos& a, const std::string& nome, uint16_t* data) {
 
 bool LeMes(const Argumentos& a, const std::string& nome, uint16_t* mesAno) {
     const std::string digitos = ApenasDigitos(a.Valor(nome));
-    const unsigned mes = digitos.size() >= 2 ? std::stoul(digitos.substr(0, 2)) : 0;
-    const unsigned ano = digitos.size() == 4 || digitos.size() == 6
-                             ? std::stoul(digitos.substr(digitos.size() - 2))
-                             : 100;
-    *mesAno = ano < 100 ? CodificaMesAno(mes, ano) : 0;
+    // MMAA (a two-digit year, read as strptime's %y does) or MMAAAA (the year whole).
+    *mesAno = 0;
+    if (digitos.size() == 4 || (digitos.size() == 6 && digitos[2] != '0')) {
+        *mesAno = CodificaMesAno(std::stoul(digitos.substr(0, 2)), std::stoul(digitos.substr(2)));
+    }
     if (*mesAno == 0) {
         std::fprintf(stderr, "conciliacao: --%s deve ser um mês MM/AAAA: %s\n", nome.c_str(),
                      a.Valor(nome).c_str());

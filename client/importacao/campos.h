@@ -40,7 +40,7 @@ void CopiaTexto(char (&campo)[N], std::string_view texto) {
     std::memcpy(campo, texto.data(), std::min(texto.size(), N - 1));
 }
 
-// The date text DD/MM/YY from its three parts, each as given.
+// The date text DD/MM/YY or DD/MM/YYYY from its three parts, each as given.
 inline std::string MontaData(std::string_view dia, std::string_view mes, std::string_view ano) {
     std::string data(dia);
     data += '/';

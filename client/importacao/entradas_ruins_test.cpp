@@ -14,9 +14,8 @@ class EntradasRuins : public Importacao {
     // Every stored entry of the statement passes validation.
     void EsperaSoLancamentosValidos(uint16_t filial = 1, uint16_t conta = 12) {
         for (const tagREGEXT_BANPS& e : empresa.Lancamentos(filial, conta)) {
-            const uint16_t data = TextoParaData(e.Data);
-            EXPECT_GE(data, pedido.dataInicial) << e.Data;
-            EXPECT_LE(data, pedido.dataFinal) << e.Data;
+            EXPECT_TRUE(DataNoPeriodo(TextoParaData(e.Data), pedido.dataInicial, pedido.dataFinal))
+                << e.Data;
             EXPECT_GT(e.Valor.int64, 0);
             EXPECT_TRUE(e.Natureza == '+' || e.Natureza == '-');
         }

@@ -14,7 +14,7 @@ constexpr char kDetalhe = '3';
 constexpr size_t kBanco = 0, kTamanhoBanco = 3;
 constexpr size_t kAgencia = 52, kTamanhoAgencia = 6;
 constexpr size_t kConta = 58, kTamanhoConta = 13;
-constexpr size_t kDia = 142, kMes = 144, kAno = 148;
+constexpr size_t kDia = 142, kMes = 144, kAno = 146, kTamanhoAno = 4;
 constexpr size_t kValor = 150, kTamanhoValor = 18;
 constexpr size_t kNatureza = 168;
 constexpr size_t kCategoria = 169, kTamanhoCategoria = 3;
@@ -91,8 +91,8 @@ void LeitorFebraban::Le(std::string_view linha, std::string_view copia, IDestino
         }
         registro.iFilial = filial->second;
     }
-    CopiaTexto(registro.Data,
-               MontaData(Trecho(copia, kDia, 2), Trecho(copia, kMes, 2), Trecho(copia, kAno, 2)));
+    CopiaTexto(registro.Data, MontaData(Trecho(copia, kDia, 2), Trecho(copia, kMes, 2),
+                                        Trecho(copia, kAno, kTamanhoAno)));
     CopiaTexto(registro.cCodigoMvtoBco, Trecho(copia, kCategoria, kTamanhoCategoria));
     CopiaTexto(registro.cHistBco, Trecho(copia, kHistorico, kTamanhoHistorico));
     registro.Documento =

@@ -108,7 +108,7 @@ TEST_F(LeitorFebrabanTeste, DetalheDaUmLancamentoNaContaENaFilialDaConta) {
     const tagREGEXT_BANPS& r = d.lancamentos[0].registro;
     EXPECT_EQ(r.iConta, 12);
     EXPECT_EQ(r.iFilial, 3);
-    EXPECT_STREQ(r.Data, "18/06/10");
+    EXPECT_STREQ(r.Data, "18/06/2010");
     EXPECT_EQ(r.Valor.int64, 1234500);
     EXPECT_EQ(r.Natureza, '+');
     EXPECT_STREQ(r.cCodigoMvtoBco, "101");

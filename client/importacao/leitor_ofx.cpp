@@ -127,7 +127,7 @@ void LeitorOfx::LeElemento(std::string_view copia, IDestinoLeitura& destino,
             const std::string_view dia = SemBrancos(valor).substr(0, 8);
             if (dia.size() == 8 && SoDigitos(dia)) {
                 CopiaTexto(registro_.Data,
-                           MontaData(dia.substr(6, 2), dia.substr(4, 2), dia.substr(2, 2)));
+                           MontaData(dia.substr(6, 2), dia.substr(4, 2), dia.substr(0, 4)));
             }
             temData_ = true;
             break;

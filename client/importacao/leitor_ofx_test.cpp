@@ -24,7 +24,7 @@ DestinoGravado LeOfx(std::string_view arquivo) {
 }
 
 void EsperaTarifa(const tagREGEXT_BANPS& r) {
-    EXPECT_STREQ(r.Data, "15/02/10");
+    EXPECT_STREQ(r.Data, "15/02/2010");
     EXPECT_EQ(r.Natureza, '-');
     EXPECT_EQ(r.Valor.int64, 500000);
     EXPECT_EQ(r.Documento, 456);
@@ -77,7 +77,7 @@ TEST(LeitorOfx, ValorPositivoComUmDecimalEChequeDeDozeDigitos) {
     EXPECT_EQ(r.Valor.int64, 12345000);
     EXPECT_EQ(r.Natureza, '+');
     EXPECT_EQ(r.Documento, 456789012);
-    EXPECT_STREQ(r.Data, "01/06/10");
+    EXPECT_STREQ(r.Data, "01/06/2010");
     EXPECT_STREQ(r.cHistBco, "DEPOSITO");
 }
 
@@ -108,7 +108,7 @@ TEST(LeitorOfx, SemFechamentoDaTransacaoAProximaOuOFimDaListaEncerram) {
     ASSERT_EQ(d.lancamentos.size(), 3u);
     EXPECT_STREQ(d.lancamentos[0].registro.cHistBco, "A");
     EXPECT_STREQ(d.lancamentos[1].registro.cHistBco, "B");
-    EXPECT_STREQ(d.lancamentos[2].registro.Data, "03/06/10");
+    EXPECT_STREQ(d.lancamentos[2].registro.Data, "03/06/2010");
     EXPECT_EQ(d.lancamentos[2].registro.Valor.int64, 30000);
     EXPECT_TRUE(d.erros.empty());
 }
@@ -140,7 +140,7 @@ TEST(LeitorOfx, DataSemOitoDigitosNaoEGravada) {
     ASSERT_EQ(d.lancamentos.size(), 3u);
     EXPECT_STREQ(d.lancamentos[0].registro.Data, "");
     EXPECT_STREQ(d.lancamentos[1].registro.Data, "");
-    EXPECT_STREQ(d.lancamentos[2].registro.Data, "01/06/10");
+    EXPECT_STREQ(d.lancamentos[2].registro.Data, "01/06/2010");
 }
 
 TEST(LeitorOfx, ElementosForaDeTransacaoAbremUma) {

@@ -14,16 +14,29 @@ namespace {
 
 constexpr char kSeparadores[] = ",;:|-";
 
+// DD/MM/YYYY of a date number; 00/00/0000 for no date.
+std::string TextoDataQuatroDigitos(uint16_t data) {
+    uint16_t dia = 0;
+    uint16_t mes = 0;
+    uint16_t ano = 0;
+    DecodificaData(data, &dia, &mes, &ano);
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%02u/%02u/%04u", unsigned{dia}, unsigned{mes},
+                  unsigned{ano});
+    return texto;
+}
+
 // DD: the day of the start date's month; a day that no month has gives none.
 std::string DiaDoMesInicial(std::string_view dia, uint16_t dataInicial) {
     const int numero = std::atoi(std::string(dia).c_str());
     if (!SoDigitos(dia) || numero < 1 || numero > 31) {
         return {};
     }
-    return DataParaTexto(DataDoMesAno(static_cast<unsigned>(numero), MesAnoDaData(dataInicial)));
+    return TextoDataQuatroDigitos(
+        DataDoMesAno(static_cast<unsigned>(numero), MesAnoDaData(dataInicial)));
 }
 
-// DD/MM or DD.MM completed with the start year.
+// DD/MM or DD.MM completed with the start year (four digits).
 std::string DiaEMes(std::string texto, std::string_view ano) {
     std::replace(texto.begin(), texto.end(), '.', '/');
     const size_t barra = texto.find('/');
@@ -31,7 +44,7 @@ std::string DiaEMes(std::string texto, std::string_view ano) {
         return {};
     }
     char data[32];
-    std::snprintf(data, sizeof data, "%02d/%02d/%.2s", std::atoi(texto.substr(0, barra).c_str()),
+    std::snprintf(data, sizeof data, "%02d/%02d/%s", std::atoi(texto.substr(0, barra).c_str()),
                   std::atoi(texto.substr(barra + 1).c_str()), std::string(ano).c_str());
     return data;
 }
@@ -51,7 +64,7 @@ std::string DataDoCampo(std::string_view texto, size_t tamanho, uint16_t dataIni
         return {};
     }
     const std::string_view t = texto.substr(0, tamanho);
-    const std::string anoInicial = DataParaTexto(dataInicial).substr(6, 2);
+    const std::string anoInicial = TextoDataQuatroDigitos(dataInicial).substr(6);
     switch (tamanho) {
         case 2:
             return DiaDoMesInicial(t, dataInicial);
@@ -66,15 +79,15 @@ std::string DataDoCampo(std::string_view texto, size_t tamanho, uint16_t dataIni
                 return std::string(t);
             }
             if (SeculoConhecido(Par(t, 4))) {
-                return MontaData(Par(t, 0), Par(t, 2), Par(t, 6));
+                return MontaData(Par(t, 0), Par(t, 2), t.substr(4, 4));
             }
-            return MontaData(Par(t, 6), Par(t, 4), Par(t, 2));
+            return MontaData(Par(t, 6), Par(t, 4), t.substr(0, 4));
         case 10:
             // A year of another century is no date of the system's window.
             if (!SeculoConhecido(Par(t, 6))) {
                 return {};
             }
-            return std::string(t.substr(0, 6)) + std::string(t.substr(8, 2));
+            return std::string(t);
         default:
             return {};
     }

@@ -19,24 +19,28 @@ TEST(DataDoCampo, FormasPeloTamanho) {
     };
     const uint16_t fevereiro = CodificaData(10, 2, 2010);
     for (const Caso& c : {
-             Caso{"07", 2, k15deMarco2010, "07/03/10"},
-             Caso{"31", 2, k15deMarco2010, "31/03/10"},
-             Caso{"31", 2, fevereiro, "28/02/10"},
+             Caso{"07", 2, k15deMarco2010, "07/03/2010"},
+             Caso{"31", 2, k15deMarco2010, "31/03/2010"},
+             Caso{"31", 2, fevereiro, "28/02/2010"},
              Caso{"00", 2, k15deMarco2010, ""},
              Caso{"32", 2, k15deMarco2010, ""},
              Caso{"7a", 2, k15deMarco2010, ""},
-             Caso{"0702", 4, k15deMarco2010, "07/02/10"},
-             Caso{"07.02", 5, k15deMarco2010, "07/02/10"},
-             Caso{"07/02", 5, k15deMarco2010, "07/02/10"},
+             Caso{"0702", 4, k15deMarco2010, "07/02/2010"},
+             Caso{"07.02", 5, k15deMarco2010, "07/02/2010"},
+             Caso{"07/02", 5, k15deMarco2010, "07/02/2010"},
              Caso{"7.2", 5, k15deMarco2010, ""},
              Caso{"07-02", 5, k15deMarco2010, ""},
              Caso{"070209", 6, k15deMarco2010, "07/02/09"},
              Caso{"07/02/09", 8, k15deMarco2010, "07/02/09"},
              Caso{"1/2/2010", 8, k15deMarco2010, "1/2/2010"},
-             Caso{"07022009", 8, k15deMarco2010, "07/02/09"},
-             Caso{"20090207", 8, k15deMarco2010, "07/02/09"},
-             Caso{"07/02/2009", 10, k15deMarco2010, "07/02/09"},
-             Caso{"07-02-2009", 10, k15deMarco2010, "07-02-09"},
+             Caso{"07022009", 8, k15deMarco2010, "07/02/2009"},
+             Caso{"20090207", 8, k15deMarco2010, "07/02/2009"},
+             Caso{"07/02/2009", 10, k15deMarco2010, "07/02/2009"},
+             Caso{"07-02-2009", 10, k15deMarco2010, "07-02-2009"},
+             Caso{"07", 2, CodificaData(15, 3, 2070), "07/03/2070"},
+             Caso{"0702", 4, CodificaData(15, 3, 2070), "07/02/2070"},
+             Caso{"07022070", 8, k15deMarco2010, "07/02/2070"},
+             Caso{"20990207", 8, k15deMarco2010, "07/02/2099"},
              Caso{"07/02/2109", 10, k15deMarco2010, ""},
              Caso{"07/02/1809", 10, k15deMarco2010, ""},
              Caso{"0702200", 7, k15deMarco2010, ""},
@@ -64,7 +68,7 @@ TEST_F(LeitorTextoTeste, SeparadoPorPontoEVirgula) {
                        {Campo(TipoCampo::Data), Campo(TipoCampo::Documento),
                         Campo(TipoCampo::Sinal), Campo(TipoCampo::Valor)},
                        "01/02/2010;000123;D;1.234,56");
-    EXPECT_STREQ(e.registro.Data, "01/02/10");
+    EXPECT_STREQ(e.registro.Data, "01/02/2010");
     EXPECT_EQ(e.registro.Documento, 123);
     EXPECT_EQ(e.registro.Natureza, '-');
     EXPECT_EQ(e.registro.Valor.int64, 12345600);
@@ -140,7 +144,7 @@ TEST_F(LeitorTextoTeste, LarguraFixaCortaPelosTamanhosEApara) {
             Campo(TipoCampo::Historico, 20)},
            std::string("20100618") + "XX" + " 12345" + "    150075" + "D" + "  12" +
                "TARIFA BANCARIA     ");
-    EXPECT_STREQ(e.registro.Data, "18/06/10");
+    EXPECT_STREQ(e.registro.Data, "18/06/2010");
     EXPECT_EQ(e.registro.Documento, 12345);
     EXPECT_EQ(e.registro.Valor.int64, 15007500);
     EXPECT_EQ(e.registro.Natureza, '-');

@@ -27,7 +27,7 @@ MotivoRecusa ValidaLancamento(const tagREGEXT_BANPS& registro, uint16_t dataInic
         return MotivoRecusa::DataInvalida;
     }
     const uint16_t numero = TextoParaData(data);
-    if (numero < dataInicial || numero > dataFinal) {
+    if (!DataNoPeriodo(numero, dataInicial, dataFinal)) {
         return MotivoRecusa::ForaDoPeriodo;
     }
     if (registro.Valor.int64 <= 0) {

@@ -22,12 +22,18 @@ tagREGEXT_BANPS Lancamento(const char* data, int64_t valor = 10000, char naturez
     return r;
 }
 
+const uint16_t kInicio = CodificaData(1, 2, 2008);
+const uint16_t kFim = CodificaData(30, 6, 2010);
+
 TEST(ValidaLancamento, NaOrdemDosTestes) {
-    const uint16_t ini = CodificaData(1, 2, 2008);
-    const uint16_t fim = CodificaData(30, 6, 2010);
+    // 05/06/2027 is date number 1, the day after 04/06/2027 (65535).
+    const uint16_t inicioVirada = CodificaData(1, 12, 2026);
+    const uint16_t fimVirada = CodificaData(31, 12, 2027);
     struct Caso {
         tagREGEXT_BANPS registro;
         MotivoRecusa motivo;
+        uint16_t inicio = kInicio;
+        uint16_t fim = kFim;
     };
     for (const Caso& c : {
              Caso{Lancamento("18/06/10"), MotivoRecusa::Nenhum},
@@ -43,8 +49,14 @@ TEST(ValidaLancamento, NaOrdemDosTestes) {
              Caso{Lancamento("18/06/10", 0), MotivoRecusa::ValorNaoPositivo},
              Caso{Lancamento("18/06/10", -5), MotivoRecusa::ValorNaoPositivo},
              Caso{Lancamento("18/06/10", 1, '*'), MotivoRecusa::LinhaRecusada},
+             Caso{Lancamento("05/06/2027"), MotivoRecusa::Nenhum, inicioVirada, fimVirada},
+             Caso{Lancamento("04/06/27"), MotivoRecusa::Nenhum, inicioVirada, fimVirada},
+             Caso{Lancamento("31/12/2026"), MotivoRecusa::Nenhum, inicioVirada, fimVirada},
+             Caso{Lancamento("30/11/2026"), MotivoRecusa::ForaDoPeriodo, inicioVirada, fimVirada},
+             Caso{Lancamento("01/01/2028"), MotivoRecusa::ForaDoPeriodo, inicioVirada, fimVirada},
+             Caso{Lancamento("15/06/2027"), MotivoRecusa::Nenhum, kInicio, fimVirada},
          }) {
-        EXPECT_EQ(ValidaLancamento(c.registro, ini, fim), c.motivo) << c.registro.Data;
+        EXPECT_EQ(ValidaLancamento(c.registro, c.inicio, c.fim), c.motivo) << c.registro.Data;
     }
 }
 

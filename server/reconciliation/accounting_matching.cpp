@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "foundation/dates.h"
+
 namespace {
 
 constexpr char kCredito = '+';
@@ -55,7 +57,7 @@ void PassoUmParaUm(std::vector<_SORT_LANCAMENTOS>& lancamentos,
                    const OpcoesConciliacaoContabil& opcoes, bool todos, int64_t& diferenca) {
     const uint16_t inicio = todos ? 0 : opcoes.iInicioPeriodo;
     for (_SORT_LANCAMENTOS& l : lancamentos) {
-        if (l.Conciliado == 1 || l.Data < inicio) {
+        if (l.Conciliado == 1 || DataAntes(l.Data, inicio)) {
             continue;
         }
         const auto primeiro = std::lower_bound(
@@ -65,10 +67,11 @@ void PassoUmParaUm(std::vector<_SORT_LANCAMENTOS>& lancamentos,
              j < extratos.size() && extratos[j].Valor.int64 == l.Valor.int64;
              j = abertos.Em(j + 1)) {
             _SORT_EXTRATO& e = extratos[j];
-            if (e.Data < inicio || !PodemParear(l, e, opcoes.bVerificarPositivos)) {
+            if (DataAntes(e.Data, inicio) || !PodemParear(l, e, opcoes.bVerificarPositivos)) {
                 continue;
             }
-            if (l.Data < opcoes.iInicioPeriodo && e.Data >= opcoes.iInicioPeriodo) {
+            if (DataAntes(l.Data, opcoes.iInicioPeriodo) &&
+                !DataAntes(e.Data, opcoes.iInicioPeriodo)) {
                 diferenca += l.Natureza == kCredito ? l.Valor.int64 : -l.Valor.int64;
                 l.PeriodoAnterior = 1;
                 e.PeriodoAnterior = 1;
@@ -96,7 +99,8 @@ void ConciliaGrupos(std::vector<_SORT_LANCAMENTOS>& lancamentos,
     std::unordered_map<uint16_t, int64_t> porData(lancamentos.size());
     // Previous-period entries join a group only when they were matched, i.e. never here.
     auto participa = [&](const _SORT_LANCAMENTOS& l) {
-        return l.Conciliado == 0 && (l.Data >= opcoes.iInicioPeriodo || l.PeriodoAnterior == 1);
+        return l.Conciliado == 0 &&
+               (!DataAntes(l.Data, opcoes.iInicioPeriodo) || l.PeriodoAnterior == 1);
     };
     auto porDocumentoL = [](const _SORT_LANCAMENTOS& l) {
         return l.Natureza == kDebito && l.VerificarComplemento == 1;
@@ -157,7 +161,7 @@ void OrdenaLancamentos(std::vector<_SORT_LANCAMENTOS>& lancamentos) {
                          if (a.Valor.int64 != b.Valor.int64) {
                              return a.Valor.int64 < b.Valor.int64;
                          }
-                         return a.Data < b.Data;
+                         return DataAntes(a.Data, b.Data);
                      });
 }
 
@@ -167,7 +171,7 @@ void OrdenaExtratos(std::vector<_SORT_EXTRATO>& extratos) {
                          if (a.Valor.int64 != b.Valor.int64) {
                              return a.Valor.int64 < b.Valor.int64;
                          }
-                         return a.Data < b.Data;
+                         return DataAntes(a.Data, b.Data);
                      });
 }
 

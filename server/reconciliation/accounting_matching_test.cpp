@@ -34,6 +34,18 @@ _SORT_EXTRATO E(unsigned dia, int64_t valor, char natureza, int32_t documento = 
     return e;
 }
 
+// The turn of the date count: 31/12/2026, then 04/06/2027 (number 65535) and 05/06/2027 (1).
+const uint16_t kFimDe2026 = CodificaData(31, 12, 2026);
+const uint16_t kUltimoNumero = CodificaData(4, 6, 2027);
+const uint16_t kPrimeiroNumero = CodificaData(5, 6, 2027);
+
+// The entry moved to another date.
+template <class T>
+T Em(uint16_t data, T x) {
+    x.Data = data;
+    return x;
+}
+
 // "1" for each matched entry, "0" for the others, "p" for one matched across the period start.
 template <class T>
 std::string Marcas(const std::vector<T>& lista) {
@@ -175,6 +187,21 @@ TEST(ConciliacaoContabil, CasosDeUmParaUmEGrupos) {
          "011",
          "1",
          0},
+        {"periodo anterior na virada das datas",
+         {Em(kUltimoNumero, L(1, 100, '+'))},
+         {Em(kPrimeiroNumero, E(1, 100, '+'))},
+         {kPrimeiroNumero, false, true, false},
+         "p",
+         "p",
+         100},
+        {"grupo na virada das datas",
+         {Em(kFimDe2026, L(1, 1000, '-', 900, 1)), Em(kUltimoNumero, L(1, 2000, '-', 900, 1)),
+          Em(kPrimeiroNumero, L(1, 3000, '-', 900, 1))},
+         {Em(kPrimeiroNumero, E(1, 5000, '-', 900))},
+         {kUltimoNumero, false, false, false},
+         "011",
+         "1",
+         0},
     };
     for (const Caso& c : casos) {
         auto lancamentos = c.lancamentos;
@@ -188,19 +215,29 @@ TEST(ConciliacaoContabil, CasosDeUmParaUmEGrupos) {
 }
 
 TEST(ConciliacaoContabil, OrdemDasListas) {
-    std::vector<_SORT_LANCAMENTOS> lancamentos = {L(2, 50, '+'), L(1, 50, '+'), L(9, 90, '-', 1, 1),
+    std::vector<_SORT_LANCAMENTOS> lancamentos = {Em(kPrimeiroNumero, L(1, 50, '+')),
+                                                  L(2, 50, '+'),
+                                                  Em(kUltimoNumero, L(1, 50, '+')),
+                                                  L(1, 50, '+'),
+                                                  L(9, 90, '-', 1, 1),
                                                   L(1, 10, '+')};
     OrdenaLancamentos(lancamentos);
     EXPECT_EQ(lancamentos[0].Valor.int64, 90);
     EXPECT_EQ(lancamentos[1].Valor.int64, 10);
     EXPECT_EQ(lancamentos[2].Data, Dia(1));
     EXPECT_EQ(lancamentos[3].Data, Dia(2));
-    std::vector<_SORT_EXTRATO> extratos = {E(2, 50, '+'), E(1, 50, '-'), E(1, 10, '+')};
+    EXPECT_EQ(lancamentos[4].Data, kUltimoNumero);
+    EXPECT_EQ(lancamentos[5].Data, kPrimeiroNumero);
+    std::vector<_SORT_EXTRATO> extratos = {Em(kPrimeiroNumero, E(1, 50, '-')), E(2, 50, '+'),
+                                           Em(kFimDe2026, E(1, 50, '+')), E(1, 50, '-'),
+                                           E(1, 10, '+')};
     OrdenaExtratos(extratos);
-    EXPECT_EQ(Marcas(extratos), "000");
+    EXPECT_EQ(Marcas(extratos), "00000");
     EXPECT_EQ(extratos[0].Valor.int64, 10);
     EXPECT_EQ(extratos[1].Data, Dia(1));
     EXPECT_EQ(extratos[2].Data, Dia(2));
+    EXPECT_EQ(extratos[3].Data, kFimDe2026);
+    EXPECT_EQ(extratos[4].Data, kPrimeiroNumero);
 }
 
 // The documented walk: every accounting entry scans the statement list from its start.
@@ -209,12 +246,12 @@ void CaminhadaSimples(std::vector<_SORT_LANCAMENTOS>& ls, std::vector<_SORT_EXTR
     for (int passo = 0; passo < 2; ++passo) {
         const bool todos = passo == 1 && o.bPeriodoAnterior;
         for (auto& l : ls) {
-            if (!todos && l.Data < o.iInicioPeriodo) {
+            if (!todos && OrdemData(l.Data) < OrdemData(o.iInicioPeriodo)) {
                 continue;
             }
             for (auto& e : es) {
                 if (l.Conciliado == 1 || e.Conciliado == 1 ||
-                    (!todos && e.Data < o.iInicioPeriodo)) {
+                    (!todos && OrdemData(e.Data) < OrdemData(o.iInicioPeriodo))) {
                     continue;
                 }
                 if (e.Valor.int64 == l.Valor.int64 && e.Natureza == l.Natureza) {
@@ -225,7 +262,8 @@ void CaminhadaSimples(std::vector<_SORT_LANCAMENTOS>& ls, std::vector<_SORT_EXTR
                     if (l.Natureza == '+' && o.bVerificarPositivos && l.Data != e.Data) {
                         continue;
                     }
-                    if (l.Data < o.iInicioPeriodo && e.Data >= o.iInicioPeriodo) {
+                    if (OrdemData(l.Data) < OrdemData(o.iInicioPeriodo) &&
+                        OrdemData(e.Data) >= OrdemData(o.iInicioPeriodo)) {
                         diferenca += l.Natureza == '+' ? l.Valor.int64 : -l.Valor.int64;
                         l.PeriodoAnterior = e.PeriodoAnterior = 1;
                     }

@@ -95,7 +95,7 @@ bool CTQLeLancamento::Aceita(const REG_LANCAMENTO_CNLC& registro, uint16_t iData
                                              registro.iHistorico) != m_restritos.end()) {
         return false;
     }
-    return iData >= m_iDataIni && iData <= m_iDataFin;
+    return DataNoPeriodo(iData, m_iDataIni, m_iDataFin);
 }
 
 int CTQLeLancamento::Proximo(REG_LANCAMENTO_CNLC& registro, uint16_t& iMesAno, int32_t& lPosicao) {

@@ -62,6 +62,17 @@ TEST_F(LeLancamento, VisitaOsMesesDoPeriodoEPulaOMesSemArquivo) {
         {kJan, 3, 15}, {kJan, 4, 31}, {kMar, 1, 1}, {kMar, 2, 10}};
     EXPECT_EQ(lidos, esperados);
     EXPECT_TRUE(Le(CodificaData(1, 2, 2010), CodificaData(28, 2, 2010)).empty());
+
+    // Across the turn of the date count: 04/06/2027 is number 65535, 05/06/2027 is 1.
+    const uint16_t dez26 = CodificaMesAno(12, 2026);
+    const uint16_t jun27 = CodificaMesAno(6, 2027);
+    diario.Lanca(dez26, Lancamento(31, 100, 3, 6));
+    for (uint8_t dia : {4, 5, 6}) {
+        diario.Lanca(jun27, Lancamento(dia, 100, 3, 6));
+    }
+    const std::vector<std::tuple<uint16_t, int32_t, int>> virada = {
+        {dez26, 1, 31}, {jun27, 1, 4}, {jun27, 2, 5}};
+    EXPECT_EQ(Le(CodificaData(31, 12, 2026), CodificaData(5, 6, 2027)), virada);
 }
 
 TEST_F(LeLancamento, AceitaSoOQueOUsuarioPodeVer) {

@@ -210,8 +210,8 @@ HRESULT CExtratoBase::VarreExtrato(uint16_t iFilial, uint16_t iConta, uint16_t i
         for (uint32_t i = 0; i < disponiveis; ++i, ++n) {
             RegistroExtrato r;
             std::memcpy(&r, bloco + size_t{i} * kTamanhoPrincipal, kTamanhoPrincipal);
-            if ((r.cFlags & kFlagExcluido) || r.iData == 0 || r.iData < iDataIni ||
-                (iDataFin != 0 && r.iData > iDataFin)) {
+            if ((r.cFlags & kFlagExcluido) || r.iData == 0 ||
+                !DataNoPeriodo(r.iData, iDataIni, iDataFin)) {
                 continue;
             }
             ++*quantidade;

@@ -191,7 +191,7 @@ TEST_F(Extrato, ContagensEBuscasPorPeriodoEFiliaisAtivas) {
 
 TEST_F(Extrato, ListagemDeFiliaisEContas) {
     Grava(1, 12, Entrada("01/06/10", 1, '+'));
-    Grava(1, 7, Entrada("01/06/10", 1, '+'));
+    Grava(1, 7, Entrada("05/06/27", 1, '+'));  // past the turn of the date count
     Grava(1, 9, Entrada("01/06/10", 1, '+'));
     Grava(4, 12, Entrada("01/06/10", 1, '+'));
     extrato.InicializaExtrato(9, 1);

@@ -119,7 +119,7 @@ HRESULT CExtratoBase::BuscaPonteirosConta(uint16_t iFilial, uint16_t iTamanho,
     std::vector<uint16_t> comLancamentos;
     for (uint16_t conta : ContasDaFilial(iFilial)) {
         int32_t quantidade = 0;
-        if (HRESULT hr = VarreExtrato(iFilial, conta, 0, 65535, nullptr, &quantidade); FAILED(hr)) {
+        if (HRESULT hr = VarreExtrato(iFilial, conta, 0, 0, nullptr, &quantidade); FAILED(hr)) {
             return hr;
         }
         if (quantidade > 0) {

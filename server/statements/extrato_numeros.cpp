@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "foundation/dates.h"
 #include "foundation/paths.h"
 #include "foundation/suite/lancamentos_contabeis.h"
 #include "foundation/text.h"
@@ -235,8 +236,8 @@ HRESULT CExtratoBase::BuscaConcCN(std::string* bsConcCN, uint16_t iDataIni, uint
         }
         REG_LANCAMENTO_CONTABIL lancamento{};
         lancamentos->ReadEntry(atual, r.iMesAnoLancamento, lancamento);
-        const bool noPeriodo = iDataIni == 0 || iDataFim == 0 ||
-                               (lancamento.iData >= iDataIni && lancamento.iData <= iDataFim);
+        const bool noPeriodo =
+            iDataIni == 0 || iDataFim == 0 || DataNoPeriodo(lancamento.iData, iDataIni, iDataFim);
         if ((lancamento.iContaDebito != 0 || lancamento.iContaCredito != 0) && noPeriodo) {
             ultimo = r.lNumeroConciliacao;
             if (r.cExcluido == 0) {

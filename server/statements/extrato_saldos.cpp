@@ -165,8 +165,8 @@ HRESULT CExtratoBase::GetSaldoConta(uint16_t iFilial, uint16_t iConta, uint16_t 
         }
         const uint16_t inicio = saldo.iMesAno != 0 ? DataDoMesAno(1, saldo.iMesAno) : 0;
         tagARRAY_CONCILIACAO lista;
-        if (HRESULT hr = BuscaConciliacaoEx("T", "T", inicio, static_cast<uint16_t>(iDataIni - 1),
-                                            inicio, iConta, b, &lista, 1, 1, 1, "");
+        if (HRESULT hr = BuscaConciliacaoEx("T", "T", inicio, SomaDias(iDataIni, -1), inicio,
+                                            iConta, b, &lista, 1, 1, 1, "");
             FAILED(hr)) {
             return hr;
         }

@@ -124,8 +124,7 @@ HRESULT CExtratoBase::BuscaConciliacaoEx(const std::string& bsModo, const std::s
         return E_POINTER;
     }
     std::vector<tagREGEXT_BANPS> extratos;
-    if (HRESULT hr = LeExtratos(iFilial, iPonteiroBanco, iDataLimite, 65535, extratos);
-        FAILED(hr)) {
+    if (HRESULT hr = LeExtratos(iFilial, iPonteiroBanco, iDataLimite, 0, extratos); FAILED(hr)) {
         return hr;
     }
     std::unordered_set<uint32_t> conciliadosAte;  // A: reconciled up to the end of the period
@@ -135,19 +134,19 @@ HRESULT CExtratoBase::BuscaConciliacaoEx(const std::string& bsModo, const std::s
     tagARRAY_CONCILIACAO resultado;
     for (tagREGEXT_BANPS& e : extratos) {
         if (bPosteriorDataFinal == 0) {
-            if (e.iDataConciliacao <= iDataFim) {
+            if (!DataAntes(iDataFim, e.iDataConciliacao)) {
                 conciliadosAte.insert(e.lNumeroConciliacao);
             } else {
                 e.Conciliado = 'N';
             }
         }
-        const uint16_t d = DataDe(e);
-        if (bExtratoPosterior == 0 && (d > iDataFim || posteriores.count(e.lNumeroConciliacao))) {
+        const bool depoisDoFim = DataAntes(iDataFim, DataDe(e));
+        if (bExtratoPosterior == 0 && (depoisDoFim || posteriores.count(e.lNumeroConciliacao))) {
             e.Conciliado = 'N';
             posteriores.insert(e.lNumeroConciliacao);
         }
         const bool aberto = e.cTipoConciliacao == 0;
-        if (d <= iDataFim && !(aberto && bsModoExt == "C") && !(!aberto && bsModoExt == "N")) {
+        if (!depoisDoFim && !(aberto && bsModoExt == "C") && !(!aberto && bsModoExt == "N")) {
             resultado.pListaExtratos.push_back(e);
         }
     }
@@ -311,7 +310,7 @@ HRESULT CExtratoBase::ProcessaConciliacaoManual(int32_t lQtdExtratos,
         GravaEx(e.iFilial, iPonteiroBanco, static_cast<int32_t>(e.Posicao), e, m_lNumeroSessao,
                 &posicao);
         if (e.Natureza == '-') {
-            ultimoDebito = std::max(ultimoDebito, DataDe(e));
+            ultimoDebito = std::max(ultimoDebito, DataDe(e), DataAntes);
         }
     }
     HRESULT resultado = GaranteTesouraria();

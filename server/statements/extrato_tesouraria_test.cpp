@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 
 #include "foundation/clock.h"
 #include "foundation/dates.h"
 #include "foundation/registry.h"
 #include "foundation/suite/servicos_falsos.h"
 #include "foundation/suite/tesouraria.h"
+#include "foundation/suite/tesouraria_em_memoria.h"
 #include "server/statements/extrato_base.h"
 #include "suite/instalacao_teste.h"
 
@@ -288,46 +290,24 @@ TEST_F(Tesouraria, DuasExecucoesNaoTomamOsMesmosNumeros) {
     EXPECT_EQ(Consulta(kBanco).pListaExtratos[0].lNumeroConciliacao, 1u);
 }
 
-// A treasury that fails its second mark: the counter still remembers both numbers handed out.
-class TesourariaQueFalha final : public ITreasury {
-  public:
-    HRESULT Inicializa(const std::string&, uint16_t, int32_t) override { return S_OK; }
-    HRESULT BuscaComplementoLancamento(int32_t, uint16_t, tagREG_TESOURARIA_CONCILIACAO*,
-                                       std::string*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT BuscaQuantidadeLancamentos(REG_FILTRO_TESOURARIA, const std::string&, int32_t,
-                                       int32_t* n) override {
-        *n = 2;
-        return S_OK;
-    }
-    HRESULT BuscaApenasPonteirosLancamentos(int32_t, REG_PONTEIRO_TESOURARIA*) override {
-        return S_OK;
-    }
-    HRESULT BuscaRegistrosLancamentos(int32_t, const REG_PONTEIRO_TESOURARIA*,
-                                      tagREG_TESOURARIA_CONCILIACAO* r) override {
-        for (int i = 0; i < 2; ++i) {
-            r[i] = tagREG_TESOURARIA_CONCILIACAO{};
-            r[i].vValor.int64 = 100 * (i + 1);
-            r[i].iPonteiroContaEnt = kBanco;
-            r[i].iDataLancamento = Dia(1, 6);
-            r[i].iPonteiroFilial = 1;
-        }
-        return S_OK;
-    }
-    HRESULT GravaConciliacao(uint16_t, int32_t, int32_t, int32_t, int32_t, char,
-                             uint16_t) override {
-        return ++marcas == 2 ? RPC_S_SERVER_UNAVAILABLE_HR : S_OK;
-    }
-    int marcas = 0;
-};
-
 TEST_F(Tesouraria, ContadorGuardadoMesmoQuandoATesourariaFalha) {
     Grava(1, kBanco, Entrada("01/06/10", 100, '+', 0));
     Grava(1, kBanco, Entrada("01/06/10", 200, '+', 0));
+    // A treasury of two money-in entries that fails its second mark.
+    auto entradas = std::make_shared<std::vector<tagREG_TESOURARIA_CONCILIACAO>>(2);
+    for (int i = 0; i < 2; ++i) {
+        (*entradas)[i].vValor.int64 = 100 * (i + 1);
+        (*entradas)[i].iPonteiroContaEnt = kBanco;
+        (*entradas)[i].iDataLancamento = Dia(1, 6);
+        (*entradas)[i].iPonteiroFilial = 1;
+    }
+    auto marcas = std::make_shared<int>(0);
     ServicosFalsos falsos{1};
-    falsos.Fabrica().Registra(ITreasury::kClasse,
-                              [] { return std::make_unique<TesourariaQueFalha>(); });
+    falsos.Fabrica().Registra(ITreasury::kClasse, [entradas, marcas] {
+        return std::make_unique<TesourariaEmMemoria>(entradas, [marcas](int32_t) {
+            return ++*marcas == 2 ? RPC_S_SERVER_UNAVAILABLE_HR : S_OK;
+        });
+    });
     CExtratoBase comFalha;
     ASSERT_EQ(comFalha.Inicializa(kEmpresaExemplo, 1, 1), S_OK);
     EXPECT_EQ(
@@ -336,6 +316,67 @@ TEST_F(Tesouraria, ContadorGuardadoMesmoQuandoATesourariaFalha) {
     uint32_t numero = 0;
     ASSERT_EQ(comFalha.GetUltimoNrConciliacao(kBanco, &numero), S_OK);
     EXPECT_EQ(numero, 2u);
+}
+
+// Periods across 31/12/2026 and the turn of the date count (04/06/2027 is number 65535, 05/06/2027
+// is 1): the automatic run pairs the statement credits of the period and only those, the listing
+// shows them, and the balance at the period's end counts every earlier day.
+TEST_F(Tesouraria, PeriodosQueAtravessamAViradaDasDatas) {
+    const std::vector<uint16_t> dias = {CodificaData(30, 12, 2026), CodificaData(31, 12, 2026),
+                                        CodificaData(4, 6, 2027), CodificaData(5, 6, 2027),
+                                        CodificaData(6, 6, 2027)};
+    struct Caso {
+        const char* nome;
+        uint16_t inicio;
+        uint16_t fim;
+        std::vector<int32_t> pareadas;  // indexes of dias
+        int64_t saldoNoFim;
+    };
+    const Caso casos[] = {
+        {"de 2026 a 2027", dias[1], dias[3], {1, 2, 3}, 300},
+        {"so o numero 65535", dias[2], dias[2], {2}, 200},
+        {"depois da virada", dias[3], dias[4], {3, 4}, 400},
+    };
+    ServicosFalsos falsos{1};
+    uint16_t banco = 20;
+    for (const Caso& c : casos) {
+        ++banco;
+        for (uint16_t dia : dias) {
+            Grava(1, banco, Entrada(DataParaTexto(dia).c_str(), 100, '+', 0));
+        }
+        // Money-in entries of the bank, 100 each, one on each day, their position the day's index.
+        auto entradas = std::make_shared<std::vector<tagREG_TESOURARIA_CONCILIACAO>>(dias.size());
+        for (size_t i = 0; i < dias.size(); ++i) {
+            (*entradas)[i].vValor.int64 = 100;
+            (*entradas)[i].iPonteiroContaEnt = banco;
+            (*entradas)[i].iPonteiroFilial = 1;
+            (*entradas)[i].iDataLancamento = dias[i];
+            (*entradas)[i].lPosicaoReg = static_cast<int32_t>(i);
+        }
+        auto marcadas = std::make_shared<std::vector<int32_t>>();
+        falsos.Fabrica().Registra(ITreasury::kClasse, [entradas, marcadas] {
+            return std::make_unique<TesourariaEmMemoria>(entradas, [marcadas](int32_t posicao) {
+                marcadas->push_back(posicao);
+                return S_OK;
+            });
+        });
+        CExtratoBase sessao;
+        ASSERT_EQ(sessao.Inicializa(kEmpresaExemplo, 1, 1), S_OK);
+        int32_t restantes = -1;
+        ASSERT_EQ(sessao.ProcessaConciliacaoAutomatica(c.inicio, c.fim, 0, banco, 1, 0, &restantes),
+                  S_OK)
+            << c.nome;
+        EXPECT_EQ(*marcadas, c.pareadas) << c.nome;
+        EXPECT_EQ(restantes, 0) << c.nome;
+        tagARRAY_CONCILIACAO r;
+        ASSERT_EQ(
+            sessao.BuscaConciliacaoEx("T", "T", 0, c.fim, c.inicio, banco, 1, &r, 1, 1, 1, ""),
+            S_OK);
+        EXPECT_EQ(r.pListaExtratos.size(), c.pareadas.size()) << c.nome;
+        CURRENCY saldo{};
+        ASSERT_EQ(sessao.GetSaldoConta(1, banco, c.fim, &saldo), S_OK);
+        EXPECT_EQ(saldo.int64, c.saldoNoFim) << c.nome;
+    }
 }
 
 }  // namespace

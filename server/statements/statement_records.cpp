@@ -34,7 +34,7 @@ tagREGEXT_BANPS EntradaDeRegistros(const RegistroExtrato& principal,
     e.Valor = principal.Valor;
     e.DocGrupo = principal.DocGrupo;
     e.Documento = principal.Documento;
-    DataParaTexto(principal.iData, e.Data);
+    DataParaTextoExato(principal.iData, e.Data);
     e.Natureza = (principal.cFlags & kFlagCredito) ? '+' : '-';
     e.Conciliado = (principal.cFlags & kFlagConciliado) ? 'S' : 'N';
     e.Excluido = (principal.cFlags & kFlagExcluido) ? 1 : 0;

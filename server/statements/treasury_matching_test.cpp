@@ -70,7 +70,7 @@ TEST(Pareamento, IndiceDaOsMesmosParesQueACaminhadaSimples) {
             x.Valor.int64 = 10000 * (1 + sorteia(8));
             x.Natureza = sorteia(10) == 0 ? '*' : (sorteia(2) ? '+' : '-');
             x.Documento = sorteia(6);
-            DataParaTexto(static_cast<uint16_t>(base + sorteia(5)), x.Data);
+            DataParaTexto(SomaDias(base, sorteia(5)), x.Data);
             x.cTipoConciliacao = sorteia(8) == 0 ? 'M' : 0;
             x.lNumeroConciliacao = sorteia(10) == 0 ? 9u : 0u;
         }
@@ -78,7 +78,7 @@ TEST(Pareamento, IndiceDaOsMesmosParesQueACaminhadaSimples) {
             y = tagREG_TESOURARIA_CONCILIACAO{};
             y.vValor.int64 = 10000 * (1 + sorteia(8));
             std::snprintf(y.cNumeroDocumento, sizeof y.cNumeroDocumento, "%d", sorteia(6));
-            y.iDataLancamento = static_cast<uint16_t>(base + sorteia(5));
+            y.iDataLancamento = SomaDias(base, sorteia(5));
             y.iPonteiroContaEnt = static_cast<uint16_t>(sorteia(3));
             y.iPonteiroContaSai = static_cast<uint16_t>(sorteia(3));
             y.iPonteiroFilial = static_cast<uint16_t>(1 + sorteia(3));

@@ -13,7 +13,7 @@ struct tagREGEXT_BANPS {
     CURRENCY Valor;
     int32_t DocGrupo;
     int32_t Documento;
-    char Data[12];     // DD/MM/YY and zeros
+    char Data[12];     // DD/MM/YY (DD/MM/YYYY where YY would read another year) and zeros
     char Natureza;     // '+' credit, '-' debit
     char Conciliado;   // 'S' or 'N'
     int32_t Excluido;  // 1 when deleted (read only)
