@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "foundation/dates.h"
 #include "foundation/registry.h"
@@ -157,6 +158,50 @@ TEST_F(Rivedu, AtivacaoIniciaOServidorEOsResultadosSaoOsDoProcesso) {
     // Releasing the last object ends the plain server.
     remoto.reset();
     EXPECT_TRUE(Espera([&] { return !ServidorAtende(socket_); }));
+}
+
+// The exit code of the child, which must end within the bound (killed and -1 otherwise).
+int EsperaFilho(pid_t pid, std::chrono::seconds limite) {
+    const auto fim = std::chrono::steady_clock::now() + limite;
+    int estado = 0;
+    while (waitpid(pid, &estado, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > fim) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &estado, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+// Clients that each create an object, use it and let it go, over and over, in parallel: the plain
+// server keeps ending and being started again under them, and every creation finds a server.
+TEST_F(Rivedu, ClientesEmParaleloSempreEncontramUmServidor) {
+    constexpr int kClientes = 8;
+    constexpr int kRodadas = 15;
+    std::vector<pid_t> clientes;
+    for (int c = 0; c < kClientes; ++c) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int falhas = 0;
+            // A fresh thread: the event loop inherited from the parent is not this process's own.
+            std::thread([&falhas] {
+                for (int r = 0; r < kRodadas; ++r) {
+                    std::unique_ptr<ITQCL_Extrato> objeto;
+                    uint16_t filiais = 0;
+                    falhas += rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto) != S_OK ||
+                              objeto->Inicializa("EMP1", 1, 1) != S_OK ||
+                              objeto->BuscaQuantidadeFiliais(&filiais) != S_OK;
+                }
+            }).join();
+            _exit(falhas);
+        }
+        clientes.push_back(pid);
+    }
+    for (pid_t pid : clientes) {
+        EXPECT_EQ(EsperaFilho(pid, 120s), 0) << "criações sem servidor (-1: travou)";
+    }
 }
 
 TEST_F(Rivedu, LeiautesERegistroMestrePeloServidor) {

@@ -6,20 +6,24 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <syslog.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "server/host/connection_limits.h"
+#include "server/host/process_counter.h"
 #include "server/host/registration.h"
 #include "server/host/rpc/endpoint.h"
 #include "server/host/rpc/serve_connection.h"
@@ -34,25 +38,9 @@ void AoReceberSinal(int) {
     (void)!::write(g_despertador[1], &c, 1);
 }
 
-class Contador final : public rivedu::ContadorObjetos {
-  public:
-    void Criado() override {
-        ++vivos_;
-        usado_ = true;
-    }
-    void Destruido() override {
-        if (--vivos_ == 0) {
-            const char c = 'z';
-            (void)!::write(g_despertador[1], &c, 1);
-        }
-    }
-    int Vivos() const { return vivos_; }
-    bool Usado() const { return usado_; }
-
-  private:
-    std::atomic<int> vivos_{0};
-    std::atomic<bool> usado_{false};
-};
+void Desperta(char motivo) {
+    (void)!::write(g_despertador[1], &motivo, 1);
+}
 
 void Registra(bool servico, const char* texto) {
     if (servico) {
@@ -95,38 +83,39 @@ bool PreparaPasta(const std::string& pasta, bool servico, std::string* erro) {
     return true;
 }
 
-// Only this user (and root) may connect; a service also admits the members of its group.
-bool PeerAceito(int fd, bool servico) {
+// The connecting user when it may connect: this user and root; a service also admits the members
+// of its group.
+std::optional<uid_t> UsuarioAceito(int fd, bool servico) {
     ucred credencial{};
     socklen_t tamanho = sizeof credencial;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credencial, &tamanho) != 0) {
-        return false;
+        return std::nullopt;
     }
     if (credencial.uid == ::geteuid() || credencial.uid == 0) {
-        return true;
+        return credencial.uid;
     }
     const gid_t grupo = GrupoServico();
     if (!servico || grupo == static_cast<gid_t>(-1)) {
-        return false;
+        return std::nullopt;
     }
     char buffer[4096];
     passwd pw{};
     passwd* achado = nullptr;
     if (::getpwuid_r(credencial.uid, &pw, buffer, sizeof buffer, &achado) != 0 || !achado) {
-        return credencial.gid == grupo;
+        return credencial.gid == grupo ? std::optional(credencial.uid) : std::nullopt;
     }
     int quantidade = 64;
     std::vector<gid_t> grupos(static_cast<size_t>(quantidade));
     if (::getgrouplist(pw.pw_name, pw.pw_gid, grupos.data(), &quantidade) < 0) {
-        return credencial.gid == grupo;
+        return credencial.gid == grupo ? std::optional(credencial.uid) : std::nullopt;
     }
     grupos.resize(static_cast<size_t>(quantidade));
     for (gid_t g : grupos) {
         if (g == grupo) {
-            return true;
+            return credencial.uid;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 int Escuta(const std::string& caminho, bool servico) {
@@ -150,6 +139,87 @@ int Escuta(const std::string& caminho, bool servico) {
     return fd;
 }
 
+// Whether a server listens on the socket now.
+bool AlguemAtende(const std::string& caminho) {
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    if (caminho.size() >= sizeof endereco.sun_path) {
+        return false;
+    }
+    std::memcpy(endereco.sun_path, caminho.c_str(), caminho.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const bool atende = ::connect(fd, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0;
+    ::close(fd);
+    return atende;
+}
+
+enum class Endpoint { Tomado, OutroServidor, Erro };
+
+// One server per endpoint. The lock is held by a server that serves (then this one is not needed)
+// or, briefly, by one that is closing (then this one waits for it and takes over).
+Endpoint TomaEndpoint(const std::string& socket, int* trava) {
+    *trava = ::open((socket + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (*trava < 0) {
+        std::fprintf(stderr, "rivedu: não foi possível abrir %s.lock: %s\n", socket.c_str(),
+                     std::strerror(errno));
+        return Endpoint::Erro;
+    }
+    for (int tentativa = 0; tentativa < 500; ++tentativa) {
+        if (::flock(*trava, LOCK_EX | LOCK_NB) == 0) {
+            return Endpoint::Tomado;
+        }
+        if (AlguemAtende(socket)) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(*trava);
+    return Endpoint::OutroServidor;
+}
+
+// Each connection takes a few descriptors: use every one the system allows this process.
+void ElevaLimiteDeArquivos() {
+    rlimit limite{};
+    if (::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur < limite.rlim_max) {
+        limite.rlim_cur = limite.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limite);
+    }
+}
+
+// Serves the accepted connection on a thread of its own, within the connection limits.
+void AtendeEmThread(int conexao, uid_t usuario, const rivedu::CatalogoImplementacoes& catalogo,
+                    ContadorProcesso& contador, LimiteConexoes& limites,
+                    std::chrono::seconds ociosa) {
+    if (!limites.Admite(usuario)) {
+        ::close(conexao);
+        return;
+    }
+    try {
+        std::thread([conexao, usuario, &catalogo, &contador, &limites, ociosa] {
+            // The stop signals belong to the main loop, never to a call in progress.
+            sigset_t sinais;
+            sigemptyset(&sinais);
+            sigaddset(&sinais, SIGTERM);
+            sigaddset(&sinais, SIGINT);
+            pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+            rivedu::AtendeConexao(conexao, catalogo, contador, ociosa);
+            limites.Libera(usuario);
+        }).detach();
+    } catch (const std::system_error&) {
+        ::close(conexao);
+        limites.Libera(usuario);
+    }
+}
+
+// An accept that failed for want of descriptors or memory: the listener stays readable, so wait a
+// moment instead of trying again at once.
+bool FaltaDeRecursos(int erro) {
+    return erro == EMFILE || erro == ENFILE || erro == ENOBUFS || erro == ENOMEM;
+}
+
 }  // namespace
 
 int ExecutaServidor(const rivedu::CatalogoImplementacoes& catalogo, const OpcoesServidor& opcoes) {
@@ -160,11 +230,16 @@ int ExecutaServidor(const rivedu::CatalogoImplementacoes& catalogo, const Opcoes
         std::fprintf(stderr, "rivedu: %s\n", erro.c_str());
         return 1;
     }
-    // One server per endpoint: a second activation leaves the first one serving.
-    const int trava = ::open((socket + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (trava < 0 || ::flock(trava, LOCK_EX | LOCK_NB) != 0) {
-        return 0;
+    int trava = -1;
+    switch (TomaEndpoint(socket, &trava)) {
+        case Endpoint::Erro:
+            return 1;
+        case Endpoint::OutroServidor:
+            return 0;
+        case Endpoint::Tomado:
+            break;
     }
+    ElevaLimiteDeArquivos();
     const int escuta = Escuta(socket, opcoes.servico);
     if (escuta < 0) {
         std::fprintf(stderr, "rivedu: não foi possível escutar em %s: %s\n", socket.c_str(),
@@ -177,39 +252,53 @@ int ExecutaServidor(const rivedu::CatalogoImplementacoes& catalogo, const Opcoes
     ::signal(SIGPIPE, SIG_IGN);
     struct sigaction acao {};
     acao.sa_handler = AoReceberSinal;
+    acao.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &acao, nullptr);
     ::sigaction(SIGINT, &acao, nullptr);
 
-    static Contador contador;
+    static ContadorProcesso contador([] { Desperta('z'); });
+    static LimiteConexoes limites(opcoes.conexoesPorUsuario, opcoes.conexoesTotal);
     Registra(opcoes.servico, "Service started");
+    bool aguardaRecursos = false;
     for (bool fim = false; !fim;) {
-        pollfd fds[2] = {{escuta, POLLIN, 0}, {g_despertador[0], POLLIN, 0}};
+        pollfd fds[2] = {{g_despertador[0], POLLIN, 0}, {escuta, POLLIN, 0}};
         const bool esperandoPrimeiro = !opcoes.servico && !contador.Usado();
-        const int pronto =
-            ::poll(fds, 2, esperandoPrimeiro ? opcoes.esperaInicialSegundos * 1000 : -1);
-        if (pronto == 0) {
-            fim = !contador.Usado();
+        const int espera = aguardaRecursos     ? 100
+                           : esperandoPrimeiro ? opcoes.esperaInicialSegundos * 1000
+                                               : -1;
+        const int pronto = ::poll(fds, aguardaRecursos ? 1 : 2, espera);
+        if (pronto == 0 && !aguardaRecursos) {
+            fim = contador.FechaSeVazio();
             continue;
         }
-        if (fds[1].revents & POLLIN) {
+        aguardaRecursos = false;
+        if (fds[0].revents & POLLIN) {
             char motivos[16];
             const ssize_t n = ::read(g_despertador[0], motivos, sizeof motivos);
             for (ssize_t i = 0; i < n; ++i) {
-                fim = fim || motivos[i] == 't' || (!opcoes.servico && contador.Vivos() == 0);
+                fim = fim || motivos[i] == 't' || (!opcoes.servico && contador.FechaSeVazio());
             }
         }
-        if (!fim && (fds[0].revents & POLLIN)) {
+        if (!fim && (fds[1].revents & POLLIN)) {
             const int conexao = ::accept4(escuta, nullptr, nullptr, SOCK_CLOEXEC);
-            if (conexao >= 0 && !PeerAceito(conexao, opcoes.servico)) {
+            if (conexao < 0) {
+                aguardaRecursos = FaltaDeRecursos(errno);
+            } else if (const auto usuario = UsuarioAceito(conexao, opcoes.servico)) {
+                AtendeEmThread(conexao, *usuario, catalogo, contador, limites,
+                               std::chrono::seconds(opcoes.conexaoOciosaSegundos));
+            } else {
                 ::close(conexao);
-            } else if (conexao >= 0) {
-                std::thread([conexao, &catalogo] {
-                    rivedu::AtendeConexao(conexao, catalogo, contador);
-                }).detach();
             }
         }
     }
+    // Nobody reaches this server any more, and the endpoint is free for the next one, while the
+    // calls that are running finish.
     ::unlink(socket.c_str());
+    ::close(escuta);
+    ::close(trava);
+    if (!contador.Para(std::chrono::seconds(opcoes.paradaSegundos))) {
+        Registra(opcoes.servico, "Service stopped with calls still running");
+    }
     Registra(opcoes.servico, "Service stopped");
     // Connection threads may still be unwinding: end without running static destructors.
     std::fflush(nullptr);

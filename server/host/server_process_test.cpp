@@ -1,14 +1,24 @@
-// The serving process with a slow business object: calls of different clients run in parallel,
-// and a client that vanishes in the middle of a call leaves the others served.
+// The serving process with a slow business object: calls of different clients run in parallel, a
+// client that vanishes in the middle of a call leaves the others served, a stop lets the running
+// call finish, and the connection limits hold.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/suite/servicos_falsos.h"
 #include "foundation/test_support.h"
@@ -30,6 +40,7 @@ class ExtratoLento : public TQCL_Extrato {
     }
 };
 
+// A forked server process with ExtratoLento, on a socket of a temporary folder.
 class ServidorLento : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -39,20 +50,41 @@ class ServidorLento : public ::testing::Test {
         ::setenv("VOZ_RIVEDU_SOCKET", socket_.c_str(), 1);
         servidor_ = fork();
         if (servidor_ == 0) {
+            PreparaProcessoServidor();
             static rivedu::CatalogoImplementacoes catalogo;
             catalogo.extrato = [] { return std::make_unique<ExtratoLento>(); };
-            OpcoesServidor opcoes;
-            opcoes.esperaInicialSegundos = 10;
-            _exit(ExecutaServidor(catalogo, opcoes));
+            _exit(ExecutaServidor(catalogo, Opcoes()));
         }
         for (int i = 0; i < 500 && !std::filesystem::exists(socket_); ++i) {
             std::this_thread::sleep_for(10ms);
         }
     }
     void TearDown() override {
-        ::kill(servidor_, SIGTERM);
-        waitpid(servidor_, nullptr, 0);
+        if (servidor_ > 0) {
+            ::kill(servidor_, SIGTERM);
+            waitpid(servidor_, nullptr, 0);
+        }
         ::unsetenv("VOZ_RIVEDU_SOCKET");
+    }
+    virtual OpcoesServidor Opcoes() {
+        OpcoesServidor opcoes;
+        opcoes.esperaInicialSegundos = 10;
+        return opcoes;
+    }
+    // Runs in the server's process before it serves.
+    virtual void PreparaProcessoServidor() {}
+
+    // A bare connection to the server's socket (-1 when it cannot connect).
+    int ConexaoCrua() const {
+        sockaddr_un endereco{};
+        endereco.sun_family = AF_UNIX;
+        std::strncpy(endereco.sun_path, socket_.c_str(), sizeof endereco.sun_path - 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
     }
 
     HivesTemporarios hives;
@@ -60,6 +92,13 @@ class ServidorLento : public ::testing::Test {
     std::string socket_;
     pid_t servidor_ = -1;
 };
+
+// Whether the server closed the connection within the bound (it sends nothing unasked).
+bool FechadaPeloServidor(int fd, std::chrono::milliseconds limite) {
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    return ::poll(&p, 1, static_cast<int>(limite.count())) == 1 && ::read(fd, &c, 1) == 0;
+}
 
 TEST_F(ServidorLento, ChamadasDeClientesDiferentesCorremEmParalelo) {
     std::atomic<bool> chamando{false};
@@ -111,6 +150,109 @@ TEST_F(ServidorLento, ClienteQueSomeNoMeioDaChamadaNaoDerrubaOsOutros) {
     uint16_t n = 9;
     EXPECT_EQ(objeto->BuscaQuantidadeFiliais(&n), S_OK);
     EXPECT_EQ(n, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServidorLento, SigtermDeixaAChamadaEmCursoTerminarEEncerra) {
+    std::unique_ptr<ITQCL_Extrato> objeto;
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), S_OK);
+    ASSERT_EQ(objeto->Inicializa("EMP", 1, 1), S_OK);
+    std::thread parada([this] {
+        std::this_thread::sleep_for(300ms);
+        ::kill(servidor_, SIGTERM);
+    });
+    tagREGEXT_BANPS e{};
+    EXPECT_EQ(objeto->Le(1, &e), S_OK);
+    parada.join();
+    int estado = -1;
+    ASSERT_EQ(waitpid(servidor_, &estado, 0), servidor_);
+    servidor_ = -1;
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    EXPECT_FALSE(std::filesystem::exists(socket_));
+    EXPECT_EQ(objeto->Le(1, &e), RPC_E_DISCONNECTED);
+}
+
+// Two connections a user at most, and one second without an object closes a connection.
+class ServidorComLimites : public ServidorLento {
+  protected:
+    OpcoesServidor Opcoes() override {
+        OpcoesServidor opcoes = ServidorLento::Opcoes();
+        opcoes.conexoesPorUsuario = 2;
+        opcoes.conexaoOciosaSegundos = 1;
+        return opcoes;
+    }
+};
+
+TEST_F(ServidorComLimites, ConexoesAlemDoLimiteEOciosasSaoFechadas) {
+    const int primeira = ConexaoCrua();
+    const int segunda = ConexaoCrua();
+    const int terceira = ConexaoCrua();
+    ASSERT_GE(primeira, 0);
+    ASSERT_GE(segunda, 0);
+    ASSERT_GE(terceira, 0);
+    EXPECT_TRUE(FechadaPeloServidor(terceira, 5s));
+    EXPECT_TRUE(FechadaPeloServidor(primeira, 10s));
+    EXPECT_TRUE(FechadaPeloServidor(segunda, 10s));
+    for (int fd : {primeira, segunda, terceira}) {
+        ::close(fd);
+    }
+    // A connection that holds an object stays, however long it waits between calls.
+    std::unique_ptr<ITQCL_Extrato> objeto;
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), S_OK);
+    ASSERT_EQ(objeto->Inicializa("EMP", 1, 1), S_OK);
+    std::this_thread::sleep_for(2500ms);
+    uint16_t n = 9;
+    EXPECT_EQ(objeto->BuscaQuantidadeFiliais(&n), S_OK);
+}
+
+// Few descriptors: accepting fails for want of them while clients wait.
+class ServidorSemDescritores : public ServidorLento {
+  protected:
+    void PreparaProcessoServidor() override {
+        const auto abertos = std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                           std::filesystem::directory_iterator{});
+        const auto maximo = static_cast<rlim_t>(abertos + 16);
+        rlimit limite{maximo, maximo};
+        ::setrlimit(RLIMIT_NOFILE, &limite);
+    }
+};
+
+// Processor time the process has used, in clock ticks.
+long TempoDeProcessador(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string campo;
+    long total = 0;
+    for (int i = 1; i <= 15 && stat >> campo; ++i) {
+        if (i == 14 || i == 15) {
+            total += std::stol(campo);
+        }
+    }
+    return total;
+}
+
+TEST_F(ServidorSemDescritores, SemDescritoresEsperaEmVezDeGirarEVoltaAAtender) {
+    std::vector<int> conexoes;
+    for (int i = 0; i < 32; ++i) {
+        if (const int fd = ConexaoCrua(); fd >= 0) {
+            conexoes.push_back(fd);
+        }
+    }
+    std::this_thread::sleep_for(200ms);
+    const long antes = TempoDeProcessador(servidor_);
+    std::this_thread::sleep_for(1s);
+    const long gasto = TempoDeProcessador(servidor_) - antes;
+    EXPECT_LT(gasto, sysconf(_SC_CLK_TCK) / 2) << "o servidor girou sem descritores";
+    for (int fd : conexoes) {
+        ::close(fd);
+    }
+    std::unique_ptr<ITQCL_Extrato> objeto;
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), S_OK);
+    uint16_t n = 9;
+    EXPECT_EQ(objeto->Inicializa("EMP", 1, 1), S_OK);
+    EXPECT_EQ(objeto->BuscaQuantidadeFiliais(&n), S_OK);
 }
 
 }  // namespace

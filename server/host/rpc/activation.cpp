@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "foundation/program_launcher.h"
@@ -20,16 +21,20 @@ namespace rivedu {
 namespace {
 
 // The connection this thread's objects share while it lives.
-std::shared_ptr<ConexaoCliente> ConexaoDaThread() {
+std::weak_ptr<ConexaoCliente>& ConexaoAtualDaThread() {
     thread_local std::weak_ptr<ConexaoCliente> atual;
-    auto conexao = atual.lock();
+    return atual;
+}
+
+std::shared_ptr<ConexaoCliente> ConexaoDaThread() {
+    auto conexao = ConexaoAtualDaThread().lock();
     if (conexao && conexao->Ativa()) {
         return conexao;
     }
     if (ConexaoCliente::Conecta(CaminhoSocket(), &conexao) != S_OK) {
         return nullptr;
     }
-    atual = conexao;
+    ConexaoAtualDaThread() = conexao;
     return conexao;
 }
 
@@ -75,23 +80,45 @@ HRESULT IniciaServidor(const CLSID& clsid, std::shared_ptr<ProgramaIniciado>* in
     return S_OK;
 }
 
+// How many servers one creation may start: each one that gives way to another server (ending with
+// 0) while that other one is closing makes the creation start the next.
+constexpr int kMaximoInicios = 10;
+
+// The connection to the server just started, once it answers; none when it ended first or did not
+// answer within two seconds (the creation's next attempt looks again).
+std::shared_ptr<ConexaoCliente> EsperaServidor(const ProgramaIniciado& iniciado) {
+    for (int i = 0; i < 200 && iniciado.saida < 0; ++i) {
+        if (auto conexao = ConexaoDaThread()) {
+            return conexao;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ConexaoDaThread();
+}
+
 template <class Interface, class Proxy, class Pedido>
 HRESULT Ativa(const CLSID& clsid, Pedido pede, std::unique_ptr<Interface>* objeto) {
     std::shared_ptr<ProgramaIniciado> iniciado;
+    int inicios = 0;
     const auto tentativa = [&](bool) -> HRESULT {
         auto conexao = ConexaoDaThread();
         if (!conexao) {
-            if (!iniciado) {
+            if (iniciado && iniciado->saida > 0) {
+                return CO_E_SERVER_EXEC_FAILURE;
+            }
+            if ((!iniciado || iniciado->saida == 0) && inicios < kMaximoInicios) {
                 if (HRESULT hr = IniciaServidor(clsid, &iniciado); FAILED(hr)) {
                     return hr;
                 }
-            } else if (iniciado->saida > 0) {
-                return CO_E_SERVER_EXEC_FAILURE;
+                ++inicios;
             }
-            return RPC_S_SERVER_UNAVAILABLE_HR;
+            conexao = EsperaServidor(*iniciado);
+            if (!conexao) {
+                return iniciado->saida > 0 ? CO_E_SERVER_EXEC_FAILURE : RPC_S_SERVER_UNAVAILABLE_HR;
+            }
         }
         std::unique_ptr<Interface> criado;
-        const HRESULT hr = conexao->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        HRESULT hr = conexao->Chama([&](kj::WaitScope& espera) -> HRESULT {
             auto fabrica = conexao->Fabrica();
             auto resposta = pede(fabrica).wait(espera);
             if (SUCCEEDED(resposta.getHr())) {
@@ -99,9 +126,11 @@ HRESULT Ativa(const CLSID& clsid, Pedido pede, std::unique_ptr<Interface>* objet
             }
             return resposta.getHr();
         });
-        // A server that went away between connecting and creating is unavailable, not broken.
-        if (hr == RPC_E_DISCONNECTED) {
-            return RPC_S_SERVER_UNAVAILABLE_HR;
+        // A server that went away, is closing or holds too many connections is unavailable, not
+        // broken: the next attempt connects anew.
+        if (hr == RPC_E_DISCONNECTED || hr == RPC_S_SERVER_UNAVAILABLE_HR) {
+            ConexaoAtualDaThread().reset();
+            hr = RPC_S_SERVER_UNAVAILABLE_HR;
         }
         if (SUCCEEDED(hr)) {
             *objeto = std::move(criado);

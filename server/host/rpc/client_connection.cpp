@@ -1,13 +1,11 @@
 #include <capnp/rpc.h>
 
+#include "server/host/rpc/limites.h"
 #include "server/host/rpc/proxies.h"
 
 namespace rivedu {
 
 namespace {
-
-// Messages may carry lists of a few hundred thousand records.
-constexpr uint64_t kLimiteLeitura = 16 * 1024 * 1024;
 
 // The event loop of the calling thread, made on first use. It is never destroyed: proxies and
 // connections may be released during program exit, after thread-local objects are gone.
@@ -28,7 +26,7 @@ HRESULT ConexaoCliente::Conecta(const std::string& socket, std::shared_ptr<Conex
         return RPC_S_SERVER_UNAVAILABLE_HR;
     }
     capnp::ReaderOptions opcoes;
-    opcoes.traversalLimitInWords = kLimiteLeitura;
+    opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
     conexao->rede_ = kj::heap<capnp::TwoPartyVatNetwork>(
         *conexao->fluxo_, capnp::rpc::twoparty::Side::CLIENT, opcoes);
     conexao->rpc_ = kj::heap(capnp::makeRpcClient(*conexao->rede_));

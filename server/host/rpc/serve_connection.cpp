@@ -3,18 +3,68 @@
 #include <capnp/rpc-twoparty.h>
 #include <kj/async-io.h>
 
+#include <atomic>
+
+#include "server/host/rpc/limites.h"
+
 namespace rivedu {
 
-void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjetos& contador) {
+namespace {
+
+// The process's counter, with this connection's own objects and calls counted beside it.
+class ContadorDaConexao final : public ContadorObjetos {
+  public:
+    explicit ContadorDaConexao(ContadorObjetos& processo) : processo_(processo) {}
+    bool Criado() override {
+        if (!processo_.Criado()) {
+            return false;
+        }
+        ++vivos_;
+        ativa_ = true;
+        return true;
+    }
+    void Destruido() override {
+        --vivos_;
+        processo_.Destruido();
+    }
+    bool ChamadaIniciada() override {
+        ativa_ = true;
+        return processo_.ChamadaIniciada();
+    }
+    void ChamadaTerminada() override { processo_.ChamadaTerminada(); }
+    // True when the connection has had no object and no call since the last time this was asked.
+    bool Ociosa() { return !ativa_.exchange(false) && vivos_ == 0; }
+
+  private:
+    ContadorObjetos& processo_;
+    std::atomic<int> vivos_{0};
+    std::atomic<bool> ativa_{true};
+};
+
+}  // namespace
+
+void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
+                   std::chrono::seconds ociosa) {
     try {
         auto io = kj::setupAsyncIo();
         auto fluxo =
             io.lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
         capnp::ReaderOptions opcoes;
-        opcoes.traversalLimitInWords = 16 * 1024 * 1024;
+        opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
         capnp::TwoPartyVatNetwork rede(*fluxo, capnp::rpc::twoparty::Side::SERVER, opcoes);
-        auto rpc = capnp::makeRpcServer(rede, kj::heap<ServidorFabrica>(catalogo, contador));
-        rede.onDisconnect().wait(io.waitScope);
+        ContadorDaConexao daConexao(contador);
+        auto rpc = capnp::makeRpcServer(rede, kj::heap<ServidorFabrica>(catalogo, daConexao));
+        auto desconexao = rede.onDisconnect().fork();
+        auto& relogio = io.provider->getTimer();
+        for (;;) {
+            auto desconectou = desconexao.addBranch().then([] { return true; });
+            auto passou =
+                relogio.afterDelay(ociosa.count() * kj::SECONDS).then([] { return false; });
+            if (desconectou.exclusiveJoin(kj::mv(passou)).wait(io.waitScope) ||
+                daConexao.Ociosa()) {
+                break;
+            }
+        }
     } catch (const kj::Exception&) {
         // A client that breaks its connection ends only its own session.
     }

@@ -1,11 +1,16 @@
 // Serving one client connection on the calling thread, with an event loop of its own.
 #pragma once
 
+#include <chrono>
+
 #include "server/host/rpc/servers.h"
 
 namespace rivedu {
 
-// Serves the connected socket `fd` (taking ownership) until the client goes away.
-void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjetos& contador);
+// Serves the connected socket `fd` (taking ownership) until the client goes away, or until the
+// connection has held no business object and made no call for `ociosa` (checked every `ociosa`,
+// so it is closed between one and two such periods after it fell idle).
+void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
+                   std::chrono::seconds ociosa);
 
 }  // namespace rivedu

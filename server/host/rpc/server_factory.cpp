@@ -4,13 +4,19 @@ namespace rivedu {
 
 namespace {
 
-// Answers a creation with a new server object around the implementation, or E_OUTOFMEMORY.
+// Answers a creation with a new server object around the implementation, E_OUTOFMEMORY, or the
+// server-unavailable code while the process is ending (the client's activation then turns to the
+// next server).
 template <class Servidor, class Contexto, class Criador>
 kj::Promise<void> Cria(Contexto& contexto, const Criador& criador, ContadorObjetos& contador) {
     auto impl = criador ? criador() : nullptr;
     auto r = contexto.getResults();
     if (!impl) {
         r.setHr(E_OUTOFMEMORY);
+        return kj::READY_NOW;
+    }
+    if (!contador.Criado()) {
+        r.setHr(RPC_S_SERVER_UNAVAILABLE_HR);
         return kj::READY_NOW;
     }
     r.setObjeto(kj::heap<Servidor>(std::move(impl), contador));

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include <kj/debug.h>
+
 #include "server/host/rpc/rivedu.capnp.h"
 #include "server/host/typelib/typelib.h"
 
@@ -20,22 +22,55 @@ kj::Promise<void> Responde(Contexto& contexto, HRESULT hr) {
     return kj::READY_NOW;
 }
 
-// Counts the live business objects of the process (its lifetime depends on them).
+// Counts the live business objects of the process and the calls running in them: the process's
+// lifetime depends on the first, a clean stop waits for the second.
 class ContadorObjetos {
   public:
     virtual ~ContadorObjetos() = default;
-    virtual void Criado() = 0;
+    // Counts a new object; false (nothing counted) when the process takes no new objects.
+    virtual bool Criado() = 0;
     virtual void Destruido() = 0;
+    // Counts a call that starts; false (nothing counted) when the process is stopping.
+    virtual bool ChamadaIniciada() = 0;
+    virtual void ChamadaTerminada() = 0;
 };
 
-class ContaObjeto {
+// The server object of a business class, counted from its creation (already counted by the
+// factory) to its destruction. Each call it serves is counted from its start until its answer has
+// gone out (the connection's event loop has nothing else left to do); a call that comes while the
+// process is stopping breaks off as a lost connection.
+template <class Interface>
+class ServidorContado : public Interface {
+  public:
+    capnp::Capability::Server::DispatchCallResult dispatchCall(
+        uint64_t interfaceId, uint16_t methodId,
+        capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer> contexto) override {
+        if (!contador_.ChamadaIniciada()) {
+            return {kj::Promise<void>(KJ_EXCEPTION(DISCONNECTED, "o servidor está encerrando")),
+                    false};
+        }
+        auto termina = kj::heap<TerminaChamada>(contador_);
+        auto resultado = Interface::dispatchCall(interfaceId, methodId, contexto);
+        resultado.promise = resultado.promise.attach(kj::defer([t = kj::mv(termina)]() mutable {
+            kj::evalLast([] {}).attach(kj::mv(t)).detach([](kj::Exception&&) {});
+        }));
+        return resultado;
+    }
+
   protected:
-    explicit ContaObjeto(ContadorObjetos& contador) : contador_(contador) { contador_.Criado(); }
-    ~ContaObjeto() { contador_.Destruido(); }
-    ContaObjeto(const ContaObjeto&) = delete;
-    ContaObjeto& operator=(const ContaObjeto&) = delete;
+    explicit ServidorContado(ContadorObjetos& contador) : contador_(contador) {}
+    ~ServidorContado() { contador_.Destruido(); }
+    ServidorContado(const ServidorContado&) = delete;
+    ServidorContado& operator=(const ServidorContado&) = delete;
 
   private:
+    // Ends the count of one call when destroyed, however the call ended.
+    struct TerminaChamada {
+        explicit TerminaChamada(ContadorObjetos& c) : contador(c) {}
+        ~TerminaChamada() { contador.ChamadaTerminada(); }
+        ContadorObjetos& contador;
+    };
+
     ContadorObjetos& contador_;
 };
 
@@ -66,10 +101,10 @@ class ServidorFabrica final : public wire::Fabrica::Server {
     ContadorObjetos& contador_;
 };
 
-class ServidorExtrato final : public wire::Extrato::Server, private ContaObjeto {
+class ServidorExtrato final : public ServidorContado<wire::Extrato::Server> {
   public:
     explicit ServidorExtrato(std::unique_ptr<ITQCL_Extrato> impl, ContadorObjetos& contador)
-        : ContaObjeto(contador), impl_(std::move(impl)) {}
+        : ServidorContado(contador), impl_(std::move(impl)) {}
 
   protected:
     kj::Promise<void> buscaApenasPonteirosMovimento(
@@ -114,10 +149,10 @@ class ServidorExtrato final : public wire::Extrato::Server, private ContaObjeto 
     bool inicializado_ = false;
 };
 
-class ServidorConciliacao final : public wire::Conciliacao::Server, private ContaObjeto {
+class ServidorConciliacao final : public ServidorContado<wire::Conciliacao::Server> {
   public:
     explicit ServidorConciliacao(std::unique_ptr<ITQCL_Conciliacao> impl, ContadorObjetos& contador)
-        : ContaObjeto(contador), impl_(std::move(impl)) {}
+        : ServidorContado(contador), impl_(std::move(impl)) {}
 
   protected:
     kj::Promise<void> inicializa(InicializaContext contexto) override;
@@ -137,11 +172,11 @@ class ServidorConciliacao final : public wire::Conciliacao::Server, private Cont
     bool inicializado_ = false;
 };
 
-class ServidorPropriedadesCBN final : public wire::PropriedadesCBN::Server, private ContaObjeto {
+class ServidorPropriedadesCBN final : public ServidorContado<wire::PropriedadesCBN::Server> {
   public:
     explicit ServidorPropriedadesCBN(std::unique_ptr<ITQCL_PropriedadesCBN> impl,
                                      ContadorObjetos& contador)
-        : ContaObjeto(contador), impl_(std::move(impl)) {}
+        : ServidorContado(contador), impl_(std::move(impl)) {}
 
   protected:
     kj::Promise<void> buscaQuantidadeHistoricos(BuscaQuantidadeHistoricosContext contexto) override;
@@ -160,11 +195,11 @@ class ServidorPropriedadesCBN final : public wire::PropriedadesCBN::Server, priv
     bool inicializado_ = false;
 };
 
-class ServidorImportacaoCBN final : public wire::ImportacaoCBN::Server, private ContaObjeto {
+class ServidorImportacaoCBN final : public ServidorContado<wire::ImportacaoCBN::Server> {
   public:
     explicit ServidorImportacaoCBN(std::unique_ptr<ITQCL_ImportacaoCBN> impl,
                                    ContadorObjetos& contador)
-        : ContaObjeto(contador), impl_(std::move(impl)) {}
+        : ServidorContado(contador), impl_(std::move(impl)) {}
 
   protected:
     kj::Promise<void> inicializa(InicializaContext contexto) override;
@@ -191,10 +226,10 @@ class ServidorImportacaoCBN final : public wire::ImportacaoCBN::Server, private 
     bool inicializado_ = false;
 };
 
-class ServidorMestre final : public wire::Mestre::Server, private ContaObjeto {
+class ServidorMestre final : public ServidorContado<wire::Mestre::Server> {
   public:
     explicit ServidorMestre(std::unique_ptr<ITQCL_Mestre> impl, ContadorObjetos& contador)
-        : ContaObjeto(contador), impl_(std::move(impl)) {}
+        : ServidorContado(contador), impl_(std::move(impl)) {}
 
   protected:
     kj::Promise<void> inicializa(InicializaContext contexto) override;
