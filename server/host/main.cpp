@@ -28,7 +28,8 @@ constexpr const char* kAjuda =
     "As opções aceitam \"-\" ou \"/\" e qualquer caixa; vale a primeira conhecida.\n"
     "\n"
     "Socket: VOZ_RIVEDU_SOCKET, ou $XDG_RUNTIME_DIR/vozerovire/rivedu.sock\n"
-    "        (serviço: /run/vozerovire/rivedu.sock, grupo vozerovire).\n"
+    "        (serviço: /run/vozerovire/rivedu.sock ou VOZ_RIVEDU_SOCKET_SERVICO, grupo\n"
+    "        vozerovire; um cliente que não alcança o serviço inicia um servidor próprio).\n"
     "Registro: VOZ_REGISTRY_MACHINE (padrão /etc/vozerovire/machine.reg).\n"
     "Unidade do systemd: VOZ_SYSTEMD_DIR (padrão /etc/systemd/system).\n";
 
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
             const long r = RegistraServidor(CaminhoPrograma(argv[0]), servico, &erro);
             if (r != 0) {
                 std::fprintf(stderr, "rivedu: falha no registro: %s\n", erro.c_str());
+            } else if (servico) {
+                std::printf(
+                    "Serviço rivedu registrado. Para iniciá-lo agora e a cada partida do sistema:\n"
+                    "  systemctl daemon-reload && systemctl enable --now rivedu\n");
             }
             return static_cast<int>(r);
         }

@@ -53,20 +53,7 @@ long InstalaServico(const std::string& programa, std::string* erro) {
     std::error_code ec;
     std::filesystem::create_directories(PastaUnidadesSystemd(), ec);
     std::ofstream unidade(CaminhoUnidade(), std::ios::trunc);
-    unidade << "[Unit]\n"
-               "Description=RIVEDU - servidor da conciliação bancária\n"
-               "After=network.target\n\n"
-               "[Service]\n"
-               "Type=simple\n"
-               "ExecStart="
-            << programa
-            << "\n"
-               "Group=vozerovire\n"
-               "RuntimeDirectory=vozerovire\n"
-               "RuntimeDirectoryMode=0750\n"
-               "Restart=on-failure\n\n"
-               "[Install]\n"
-               "WantedBy=multi-user.target\n";
+    unidade << TextoUnidadeSystemd(programa);
     unidade.close();
     if (!unidade) {
         if (erro) {
@@ -78,6 +65,23 @@ long InstalaServico(const std::string& programa, std::string* erro) {
 }
 
 }  // namespace
+
+std::string TextoUnidadeSystemd(const std::string& programa) {
+    return "[Unit]\n"
+           "Description=RIVEDU - servidor da conciliação bancária\n"
+           "After=network.target\n\n"
+           "[Service]\n"
+           "Type=simple\n"
+           "ExecStart=" +
+           programa +
+           "\n"
+           "Group=vozerovire\n"
+           "RuntimeDirectory=vozerovire\n"
+           "RuntimeDirectoryMode=0750\n"
+           "Restart=on-failure\n\n"
+           "[Install]\n"
+           "WantedBy=multi-user.target\n";
+}
 
 std::string PastaUnidadesSystemd() {
     const char* pasta = std::getenv("VOZ_SYSTEMD_DIR");

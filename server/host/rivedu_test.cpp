@@ -1,4 +1,5 @@
 // The server as its clients meet it: a real rivedu on a temporary socket and installation.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -434,6 +435,65 @@ TEST_F(Rivedu, OutroUsuarioNaoAlcancaOSocket) {
     int32_t n = -1;
     ASSERT_EQ(objeto->Inicializa("EMP1", 1, 1), S_OK);
     EXPECT_EQ(objeto->BuscaQuantidadeMovimento(1, 1, 0, 0, &n), S_OK);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder the user "nobody" owns and only it reaches.
+std::string PastaDeNinguem(const std::string& caminho) {
+    std::filesystem::create_directories(caminho);
+    std::filesystem::permissions(caminho, std::filesystem::perms::owner_all);
+    (void)!::chown(caminho.c_str(), 65534, 65534);
+    return caminho;
+}
+
+// The service runs on its own socket; a user outside its group cannot reach it and gets a server
+// of its own instead of a failure.
+TEST_F(Rivedu, UsuarioForaDoGrupoDoServicoUsaUmServidorProprio) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "precisa de root para agir como outro usuário";
+    }
+    ::unsetenv("VOZ_RIVEDU_SOCKET");
+    const std::string socketServico = hives.Pasta().Em("servico/rivedu.sock");
+    ::setenv("VOZ_RIVEDU_SOCKET_SERVICO", socketServico.c_str(), 1);
+    ASSERT_EQ(Executa({"-Service"}), 0);
+    const pid_t servico = fork();
+    if (servico == 0) {
+        ::setenv("INVOCATION_ID", "teste", 1);
+        execl(RIVEDU_PATH, RIVEDU_PATH, nullptr);
+        _exit(127);
+    }
+    ASSERT_TRUE(Espera([&] { return ServidorAtende(socketServico); }));
+    // The other user reads the installation's registry, nothing more.
+    std::filesystem::permissions(hives.Pasta().Caminho(), std::filesystem::perms::owner_all |
+                                                              std::filesystem::perms::group_exec |
+                                                              std::filesystem::perms::others_exec);
+    std::filesystem::permissions(hives.Maquina(), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_write |
+                                                      std::filesystem::perms::others_read);
+    const std::string runtime = PastaDeNinguem(hives.Pasta().Em("ninguem"));
+    const pid_t cliente = fork();
+    if (cliente == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            _exit(2);
+        }
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        int codigo = 3;
+        // A fresh thread: the event loop inherited from the parent is not this process's own.
+        std::thread([&codigo, &runtime] {
+            std::unique_ptr<ITQCL_Extrato> objeto;
+            codigo = rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto) != S_OK     ? 1
+                     : std::filesystem::exists(runtime + "/vozerovire/rivedu.sock") ? 0
+                                                                                    : 4;
+        }).join();
+        _exit(codigo);
+    }
+    EXPECT_EQ(EsperaFilho(cliente, 60s), 0) << "1: sem servidor; 4: não foi o servidor próprio";
+    ::kill(servico, SIGTERM);
+    waitpid(servico, nullptr, 0);
+    ::unsetenv("VOZ_RIVEDU_SOCKET_SERVICO");
 }
 
 }  // namespace

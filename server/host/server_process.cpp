@@ -223,7 +223,7 @@ bool FaltaDeRecursos(int erro) {
 }  // namespace
 
 int ExecutaServidor(const rivedu::CatalogoImplementacoes& catalogo, const OpcoesServidor& opcoes) {
-    const std::string socket = rivedu::CaminhoSocket();
+    const std::string socket = rivedu::CaminhoSocket(opcoes.servico);
     const std::string pasta = socket.substr(0, socket.rfind('/'));
     std::string erro;
     if (!PreparaPasta(pasta, opcoes.servico, &erro)) {

@@ -31,11 +31,14 @@ std::shared_ptr<ConexaoCliente> ConexaoDaThread() {
     if (conexao && conexao->Ativa()) {
         return conexao;
     }
-    if (ConexaoCliente::Conecta(CaminhoSocket(), &conexao) != S_OK) {
-        return nullptr;
+    // The service when it runs and lets this user in; otherwise the user's own server.
+    for (const std::string& socket : SocketsDoCliente()) {
+        if (ConexaoCliente::Conecta(socket, &conexao) == S_OK) {
+            ConexaoAtualDaThread() = conexao;
+            return conexao;
+        }
     }
-    ConexaoAtualDaThread() = conexao;
-    return conexao;
+    return nullptr;
 }
 
 // A server program started for a creation; its exit status once it has ended.

@@ -9,6 +9,15 @@
 
 namespace rivedu {
 
+namespace {
+
+std::string Variavel(const char* nome) {
+    const char* valor = std::getenv(nome);
+    return valor ? valor : "";
+}
+
+}  // namespace
+
 bool RegistradoComoServico() {
     CRegistro reg;
     std::string valor;
@@ -16,17 +25,27 @@ bool RegistradoComoServico() {
            reg.LeTexto("LocalService", valor) == ERROR_SUCCESS;
 }
 
-std::string CaminhoSocket() {
-    if (const char* definido = std::getenv("VOZ_RIVEDU_SOCKET"); definido && *definido) {
+std::string CaminhoSocket(bool servico) {
+    if (const std::string definido = Variavel("VOZ_RIVEDU_SOCKET"); !definido.empty()) {
         return definido;
     }
-    if (RegistradoComoServico()) {
-        return kSocketServico;
+    if (servico) {
+        const std::string definido = Variavel("VOZ_RIVEDU_SOCKET_SERVICO");
+        return definido.empty() ? "/run/vozerovire/rivedu.sock" : definido;
     }
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        return std::string(runtime) + "/vozerovire/rivedu.sock";
+    if (const std::string runtime = Variavel("XDG_RUNTIME_DIR"); !runtime.empty()) {
+        return runtime + "/vozerovire/rivedu.sock";
     }
     return "/tmp/vozerovire-" + std::to_string(::geteuid()) + "/rivedu.sock";
+}
+
+std::vector<std::string> SocketsDoCliente() {
+    std::vector<std::string> sockets;
+    if (Variavel("VOZ_RIVEDU_SOCKET").empty() && RegistradoComoServico()) {
+        sockets.push_back(CaminhoSocket(true));
+    }
+    sockets.push_back(CaminhoSocket(false));
+    return sockets;
 }
 
 }  // namespace rivedu

@@ -3,7 +3,10 @@
 #include <capnp/rpc-twoparty.h>
 #include <kj/async-io.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <utility>
 
 #include "server/host/rpc/limites.h"
 
@@ -45,10 +48,20 @@ class ContadorDaConexao final : public ContadorObjetos {
 
 void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
                    std::chrono::seconds ociosa) {
+    // Closes the socket unless the stream took it over (setting up the event loop can fail for
+    // want of descriptors).
+    struct Socket {
+        int fd;
+        ~Socket() {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    } socket{fd};
     try {
         auto io = kj::setupAsyncIo();
-        auto fluxo =
-            io.lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+        auto fluxo = io.lowLevelProvider->wrapSocketFd(std::exchange(socket.fd, -1),
+                                                       kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
         capnp::ReaderOptions opcoes;
         opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
         capnp::TwoPartyVatNetwork rede(*fluxo, capnp::rpc::twoparty::Side::SERVER, opcoes);
