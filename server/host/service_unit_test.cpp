@@ -72,6 +72,7 @@ TEST_F(UnidadeServico, GravaSoNasPastasDaInstalacaoEDasEmpresas) {
     Grava("Empresas\\EMP2", "CL", hives.Pasta().Em("dados/emp1"));
     Grava("Empresas\\EMP2", "DF", "relativa/df");
     Grava("Empresas\\EMP3", "CL", "/srv/com\ttabulação");
+    Grava("Empresas\\EMP4", "CL", "/srv/com\nquebra");
     std::string erro;
     ASSERT_EQ(RegistraServidor("/opt/voz erovire/rivedu", true, &erro), ERROR_SUCCESS) << erro;
     const std::string raiz = hives.Pasta().Caminho();
