@@ -69,6 +69,7 @@ kj::Promise<size_t> FluxoUnix::tryRead(void* buffer, size_t minBytes, size_t max
 }
 
 kj::Promise<size_t> FluxoUnix::Le(kj::byte* destino, size_t minimo, size_t maximo, size_t lidos) {
+    bool esgotado = false;
     for (;;) {
         const size_t guardados = std::min(fim_ - inicio_, maximo - lidos);
         std::memcpy(destino + lidos, buffer_.data() + inicio_, guardados);
@@ -77,10 +78,9 @@ kj::Promise<size_t> FluxoUnix::Le(kj::byte* destino, size_t minimo, size_t maxim
         if (lidos >= minimo || fimDoFluxo_) {
             return lidos;
         }
-        if (esgotado_) {
-            // The last read took less than it asked for: the socket was empty then, and what
-            // arrives later raises a new edge, so the thread may sleep without reading again.
-            esgotado_ = false;
+        if (esgotado) {
+            // This read took less than it asked for: the socket was empty then, and what arrives
+            // later raises a new edge, which the observer sees since it waits from now on.
             return leitura_.whenBecomesReadable().then([this, destino, minimo, maximo, lidos]() {
                 return Le(destino, minimo, maximo, lidos);
             });
@@ -90,7 +90,7 @@ kj::Promise<size_t> FluxoUnix::Le(kj::byte* destino, size_t minimo, size_t maxim
         const size_t pedido = direto ? falta : buffer_.size();
         const ssize_t n = ::read(fd_, direto ? destino + lidos : buffer_.data(), pedido);
         if (n > 0) {
-            esgotado_ = static_cast<size_t>(n) < pedido;
+            esgotado = static_cast<size_t>(n) < pedido;
             if (direto) {
                 lidos += static_cast<size_t>(n);
             } else {

@@ -6,8 +6,8 @@
 // while a write waits for room in a full socket (through a duplicate of the descriptor, dropped
 // when the write is done). Reads go through a buffer, so one read() takes a message's header and
 // body and the messages after it; reads larger than the buffer go straight to the caller. A read
-// that comes back short means the socket is empty: the next one waits for data without first
-// asking the socket again.
+// that comes back short while more is needed means the socket is empty: the stream then waits for
+// data without asking the socket again.
 #pragma once
 
 #include <kj/async-io.h>
@@ -50,7 +50,6 @@ class FluxoUnix final : public kj::AsyncIoStream {
     size_t inicio_ = 0;
     size_t fim_ = 0;
     bool fimDoFluxo_ = false;
-    bool esgotado_ = false;
     // While a write waits for room: a duplicate of the descriptor and its observer.
     kj::AutoCloseFd duplicata_;
     kj::Own<kj::UnixEventPort::FdObserver> escrita_;
