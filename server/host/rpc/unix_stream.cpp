@@ -41,7 +41,9 @@ int ConectaUnix(const std::string& caminho) {
         return -1;
     }
     std::memcpy(endereco.sun_path, caminho.c_str(), caminho.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not blocking: a server whose queue of pending connections is full (busy, or ending) answers
+    // EAGAIN at once instead of holding the client, which then tries again as activation does.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         return -1;
     }

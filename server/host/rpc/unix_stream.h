@@ -19,8 +19,8 @@
 
 namespace rivedu {
 
-// A socket connected to the Unix socket at that path (blocking, close-on-exec), or -1 when
-// nobody answers there.
+// A socket connected to the Unix socket at that path (non-blocking, close-on-exec), or -1 when
+// nobody answers there or its queue of pending connections is full.
 int ConectaUnix(const std::string& caminho);
 
 class FluxoUnix final : public kj::AsyncIoStream {

@@ -1,6 +1,7 @@
 // The RPC connections' stream over real Unix sockets, both ends on one event loop.
 #include "server/host/rpc/unix_stream.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/test_support.h"
 
@@ -98,7 +100,23 @@ TEST(ConectaUnix, SoQuandoAlguemAtende) {
     ASSERT_EQ(::bind(servidor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
     ASSERT_EQ(::listen(servidor, 1), 0);
     const int cliente = ConectaUnix(caminho);
-    EXPECT_GE(cliente, 0);
+    ASSERT_GE(cliente, 0);
+    EXPECT_NE(::fcntl(cliente, F_GETFL) & O_NONBLOCK, 0);
+    // The queue of pending connections fills up: the next one is refused at once, not held.
+    std::vector<int> outros;
+    int recusado = 0;
+    for (int i = 0; i < 1000 && recusado == 0; ++i) {
+        const int fd = ConectaUnix(caminho);
+        if (fd < 0) {
+            recusado = 1;
+        } else {
+            outros.push_back(fd);
+        }
+    }
+    EXPECT_EQ(recusado, 1);
+    for (const int fd : outros) {
+        ::close(fd);
+    }
     ::close(cliente);
     ::close(servidor);
 }
