@@ -1,5 +1,6 @@
 // The cost of crossing to a real rivedu on a Unix socket, beside the same work in process:
-// 10,000 sequential Le calls, and one BuscaRegistrosMovimento of 10,000 entries.
+// 10,000 sequential Le calls, the same calls answered at once by the server's shell (the
+// transport alone), and one BuscaRegistrosMovimento of 10,000 entries.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -51,11 +52,14 @@ struct Ambiente {
         rivedu::CriaInstancia(CLSID_TQCL_Extrato, &remoto);
         remoto->Inicializa("BENCH", 1, 1);
         remoto->InicializaExtrato(1, 1);
+        rivedu::CriaInstancia(CLSID_TQCL_Extrato, &semSessao);
     }
 
     HivesTemporarios hives;
     std::vector<int32_t> posicoes;
     std::unique_ptr<ITQCL_Extrato> remoto;
+    // An object without Inicializa: its server shell answers E_UNEXPECTED with no work at all.
+    std::unique_ptr<ITQCL_Extrato> semSessao;
 };
 
 Ambiente& Dados() {
@@ -97,6 +101,9 @@ void LeEmProcesso(benchmark::State& s) {
 void LeNoServidor(benchmark::State& s) {
     Le(s, *Dados().remoto);
 }
+void ChamadaSemTrabalhoNoServidor(benchmark::State& s) {
+    Le(s, *Dados().semSessao);
+}
 void BuscaRegistrosEmProcesso(benchmark::State& s) {
     Dados(), BuscaRegistros(s, Local());
 }
@@ -106,6 +113,7 @@ void BuscaRegistrosNoServidor(benchmark::State& s) {
 
 BENCHMARK(LeEmProcesso)->Unit(benchmark::kMillisecond);
 BENCHMARK(LeNoServidor)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChamadaSemTrabalhoNoServidor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuscaRegistrosEmProcesso)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuscaRegistrosNoServidor)->Unit(benchmark::kMillisecond);
 

@@ -101,7 +101,7 @@ std::string EscreveBytesHex(std::string_view prefixo, std::string_view bytes) {
     return saida;
 }
 
-// Reads the data part of a value line ("text", dword:..., hex:..., hex(2):...).
+// Reads the data part of a value line ("text", dword:..., hex:..., hex(1):..., hex(2):...).
 std::optional<ValorRegistro> LeDados(std::string_view dados, std::string* motivo) {
     ValorRegistro v;
     if (!dados.empty() && dados.front() == '"') {
@@ -126,23 +126,25 @@ std::optional<ValorRegistro> LeDados(std::string_view dados, std::string* motivo
         v.numero = static_cast<uint32_t>(std::stoul(std::string(hex), nullptr, 16));
         return v;
     }
+    // hex(1) is a plain string and hex(2) an expandable one, both as UTF-16LE bytes.
+    const bool simples = ComecaCom(dados, "hex(1):");
     const bool expansivel = ComecaCom(dados, "hex(2):");
-    if (expansivel || ComecaCom(dados, "hex:")) {
-        auto bytes = LeBytesHex(dados.substr(expansivel ? 7 : 4));
+    if (simples || expansivel || ComecaCom(dados, "hex:")) {
+        auto bytes = LeBytesHex(dados.substr(simples || expansivel ? 7 : 4));
         if (!bytes) {
             *motivo = "lista de bytes hexadecimais malformada";
             return std::nullopt;
         }
-        if (expansivel) {
+        if (simples || expansivel) {
             if (bytes->size() % 2 != 0) {
-                *motivo = "texto expansível com número ímpar de bytes";
+                *motivo = "texto em hexadecimal com número ímpar de bytes";
                 return std::nullopt;
             }
             std::string texto = Utf16LeParaUtf8(*bytes);
             while (!texto.empty() && texto.back() == '\0') {
                 texto.pop_back();
             }
-            v.tipo = TipoValor::TextoExpansivel;
+            v.tipo = simples ? TipoValor::Texto : TipoValor::TextoExpansivel;
             v.dados = texto;
         } else {
             v.tipo = TipoValor::Binario;
@@ -158,6 +160,12 @@ std::string LinhaValor(const ValorRegistro& v) {
     std::string saida = v.nome.empty() ? "@=" : "\"" + Escapa(v.nome) + "\"=";
     switch (v.tipo) {
         case TipoValor::Texto:
+            // A line break cannot stand between quotes in this format: such a text is written
+            // as its UTF-16LE bytes, as Windows writes it.
+            if (v.dados.find_first_of("\r\n") != std::string::npos) {
+                return EscreveBytesHex(saida + "hex(1):",
+                                       Utf8ParaUtf16Le(v.dados) + std::string("\0\0", 2));
+            }
             return saida + "\"" + Escapa(v.dados) + "\"";
         case TipoValor::Numero32: {
             char hex[16];

@@ -13,6 +13,11 @@ std::string Ambiente(const char* nome) {
     return valor ? valor : "";
 }
 
+// Key and value names stand on one line of the hive file, so they cannot hold a line break.
+bool TemQuebraDeLinha(std::string_view nome) {
+    return nome.find_first_of("\r\n") != std::string_view::npos;
+}
+
 }  // namespace
 
 std::string CaminhoNoHive(Raiz raiz, std::string_view chave) {
@@ -77,6 +82,10 @@ long CRegistro::Abre(Raiz raiz, std::string_view chave, bool escrita) {
 
 long CRegistro::Cria(Raiz raiz, std::string_view chave) {
     Fecha();
+    if (TemQuebraDeLinha(chave)) {
+        erro_ = "Nome de chave com quebra de linha";
+        return ERROR_INVALID_DATA;
+    }
     const std::string caminho = CaminhoNoHive(raiz, chave);
     const long r = ArquivoHive(CaminhoHive(raiz))
                        .Altera(
@@ -178,6 +187,10 @@ long CRegistro::GravaValor(ValorRegistro valor) {
     if (!aberta_ || !escrita_) {
         erro_ = "Chave não aberta para gravação";
         return ERROR_ACCESS_DENIED;
+    }
+    if (TemQuebraDeLinha(valor.nome)) {
+        erro_ = "Nome de valor com quebra de linha";
+        return ERROR_INVALID_DATA;
     }
     return ArquivoHive(CaminhoHive(raiz_))
         .Altera(

@@ -167,6 +167,30 @@ TEST_F(Registro, TextoExpansivel) {
     EXPECT_EQ(ExpandeVariaveis("100% %NAO_EXISTE_VOZ% 50%"), "100% %NAO_EXISTE_VOZ% 50%");
 }
 
+// A line break in a text is kept (written as hex(1)); in a key or value name it is refused. The
+// hive stays readable either way.
+TEST_F(Registro, QuebrasDeLinha) {
+    CRegistro reg;
+    ASSERT_EQ(reg.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\X"), ERROR_SUCCESS);
+    for (const char* texto : {"a\nb", "linha\r\n", "\n", "sem quebra"}) {
+        ASSERT_EQ(reg.GravaTexto("v", texto), ERROR_SUCCESS) << texto;
+        EXPECT_EQ(LeTextoRegistro(HKEY_LOCAL_MACHINE, "SOFTWARE\\X", "v", "<ausente>"), texto);
+    }
+    for (const char* nome : {"a\nb", "b\r"}) {
+        EXPECT_EQ(reg.GravaTexto(nome, "x"), ERROR_INVALID_DATA) << nome;
+        CRegistro outra;
+        EXPECT_EQ(outra.Cria(HKEY_LOCAL_MACHINE, std::string("SOFTWARE\\") + nome),
+                  ERROR_INVALID_DATA);
+    }
+    std::vector<ValorRegistro> valores;
+    ASSERT_EQ(reg.Valores(valores), ERROR_SUCCESS);
+    ASSERT_EQ(valores.size(), 1u);
+    EXPECT_EQ(valores[0].tipo, TipoValor::Texto);
+    ASSERT_EQ(reg.GravaTexto("v", "a\nb"), ERROR_SUCCESS);
+    EXPECT_NE(LeArquivo(hives.Maquina()).find("\"v\"=hex(1):61,00,0a,00,62,00,00,00"),
+              std::string::npos);
+}
+
 TEST_F(Registro, HiveInvalidoNaoEhSobrescrito) {
     const std::string ruim =
         "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n"

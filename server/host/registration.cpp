@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "foundation/registry.h"
+#include "server/host/service_unit.h"
 #include "server/host/typelib/identifiers.h"
 
 namespace {
@@ -50,10 +51,17 @@ void RemoveServico() {
 }
 
 long InstalaServico(const std::string& programa, std::string* erro) {
+    std::string texto;
+    if (!TextoUnidadeServico(programa, &texto)) {
+        if (erro) {
+            *erro = "Caminho do programa impróprio para uma unidade do systemd: " + programa;
+        }
+        return ERROR_INVALID_DATA;
+    }
     std::error_code ec;
     std::filesystem::create_directories(PastaUnidadesSystemd(), ec);
     std::ofstream unidade(CaminhoUnidade(), std::ios::trunc);
-    unidade << TextoUnidadeSystemd(programa);
+    unidade << texto;
     unidade.close();
     if (!unidade) {
         if (erro) {
@@ -65,23 +73,6 @@ long InstalaServico(const std::string& programa, std::string* erro) {
 }
 
 }  // namespace
-
-std::string TextoUnidadeSystemd(const std::string& programa) {
-    return "[Unit]\n"
-           "Description=RIVEDU - servidor da conciliação bancária\n"
-           "After=network.target\n\n"
-           "[Service]\n"
-           "Type=simple\n"
-           "ExecStart=" +
-           programa +
-           "\n"
-           "Group=vozerovire\n"
-           "RuntimeDirectory=vozerovire\n"
-           "RuntimeDirectoryMode=0750\n"
-           "Restart=on-failure\n\n"
-           "[Install]\n"
-           "WantedBy=multi-user.target\n";
-}
 
 std::string PastaUnidadesSystemd() {
     const char* pasta = std::getenv("VOZ_SYSTEMD_DIR");

@@ -10,8 +10,7 @@ inline constexpr const char* kNomeServico = "RIVEDU";
 inline constexpr const char* kArquivoUnidade = "rivedu.service";
 
 std::string PastaUnidadesSystemd();
-// The systemd unit of the service that runs `programa`.
-std::string TextoUnidadeSystemd(const std::string& programa);
+
 
 // 0 or the registry's error code; `erro` says what failed.
 long RegistraServidor(const std::string& programa, bool comoServico, std::string* erro);

@@ -1,7 +1,6 @@
 // Reconciliation counters, pair keys, links to accounting entries and files sent to the server.
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <thread>
 
 #include "foundation/dates.h"
@@ -9,19 +8,13 @@
 #include "foundation/suite/lancamentos_contabeis.h"
 #include "foundation/text.h"
 #include "server/statements/extrato_base.h"
+#include "server/statements/report_folder_file.h"
 #include "server/statements/store_records.h"
 
 namespace {
 
 HRESULT Falha(int codigo) {
     return HResultDeCodigo(static_cast<uint32_t>(codigo));
-}
-
-// A name that stays inside its folder: no separator, no drive, no "..", not empty.
-bool NomeSimples(const std::string& nome) {
-    return !nome.empty() && nome != "." && nome != ".." &&
-           nome.find_first_of("/\\:") == std::string::npos &&
-           nome.find("..") == std::string::npos && nome.find('\0') == std::string::npos;
 }
 
 }  // namespace
@@ -176,18 +169,15 @@ HRESULT CExtratoBase::ExcluiConcCN(const tagREG_CONCCNPS& RegConcCNps) {
 
 HRESULT CExtratoBase::EnviaArquivo(const REG_ARQUIVO& RegArquivo) {
     EscopoRastreio escopo(m_pTimer, "CExtratoBase::EnviaArquivo");
-    if (!NomeSimples(RegArquivo.bsNomeArquivo)) {
-        return E_INVALIDARG;
+    if (const HRESULT hr = ConfereNomeEnviado(RegArquivo.bsNomeArquivo); FAILED(hr)) {
+        return hr;
     }
     std::string pasta;
     if (int rc = CaminhoRelatorios(pasta)) {
         return Falha(rc);
     }
-    const std::string destino = JuntaCaminho(pasta, RegArquivo.bsNomeArquivo);
-    std::ofstream saida(destino, std::ios::binary | std::ios::trunc);
-    saida << Utf8ParaCp1252(RegArquivo.bsDadosArquivo);
-    saida.close();
-    return saida ? S_OK : E_ACCESSDENIED;
+    return GravaArquivoRelatorios(pasta, RegArquivo.bsNomeArquivo,
+                                  Utf8ParaCp1252(RegArquivo.bsDadosArquivo));
 }
 
 HRESULT CExtratoBase::BuscaConcCN(std::string* bsConcCN, uint16_t iDataIni, uint16_t iDataFim) {

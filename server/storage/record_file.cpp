@@ -400,8 +400,8 @@ int CArquivoDados::LeRegistros(uint32_t n, const char** registros, uint32_t* qua
     const auto inicio = static_cast<uint64_t>(inicioJanela_);
     if (inicioJanela_ < 0 || o < inicio || o + tamanho_ > inicio + tamanhoJanela_) {
         // A record counts only when whole: a short tail at the end of the file is not a record.
+        // The end of the file is how every scan ends, not a failure: it leaves the mark alone.
         if (o + tamanho_ > TamanhoDe(fd_)) {
-            MarcaErroArquivo(nome_);
             return kErroFimDeArquivo;
         }
         const ssize_t lidos = LeTudo(fd_, janela_.data(), janela_.size(), o);

@@ -7,7 +7,9 @@
 // times 1 ms apart before it fails with 16110. A missing file opened with create-if-missing is
 // created with its zero record and registered in the folder's TQCTLARQ.DAT; a registered file that
 // has vanished is reported as missing (16055) instead of being recreated empty. Every failure
-// leaves the file's name in the registry's error mark. Operations return 0 or a record-file code.
+// leaves the file's name in the registry's error mark; the end of a file (16021 from a read) is
+// how scans end, not a failure, and leaves the mark and the registry alone. Operations return 0 or
+// a record-file code.
 #pragma once
 
 #include <cstddef>

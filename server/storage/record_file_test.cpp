@@ -1,6 +1,7 @@
 #include "server/storage/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +176,32 @@ TEST_F(ArquivoDados, ModoCriacaoEsvaziaELimpaAMarca) {
     EXPECT_EQ(a.QuantidadeRegistros(), 0u);
     a.Fecha();
     EXPECT_EQ(LeTextoRegistro(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Erros", "Arquivo"), " ");
+}
+
+// The end of a file ends every scan: it is no failure and leaves the hive as it was.
+TEST_F(ArquivoDados, FimDeArquivoNaoMarcaNemRegravaORegistro) {
+    GravaArquivo(Caminho("F.DAT"), std::string(3 * 24, '\5'));
+    MarcaErroArquivo("OUTRO.DAT");
+    struct stat antes {};
+    ASSERT_EQ(::stat(hives.Maquina().c_str(), &antes), 0);
+    CArquivoDados a;
+    ASSERT_EQ(a.Abre(Caminho("F.DAT"), 'L', 24, false), 0);
+    Registro24 r;
+    uint32_t n = 0;
+    while (n < 10 && a.LeRegistro(n, &r) == 0) {
+        ++n;
+    }
+    EXPECT_EQ(n, 3u);
+    EXPECT_EQ(a.LeRegistro(7, &r), kErroFimDeArquivo);
+    const char* registros = nullptr;
+    uint32_t quantidade = 0;
+    EXPECT_EQ(a.LeRegistros(3, &registros, &quantidade), kErroFimDeArquivo);
+    a.Fecha();
+    struct stat depois {};
+    ASSERT_EQ(::stat(hives.Maquina().c_str(), &depois), 0);
+    EXPECT_EQ(depois.st_ino, antes.st_ino);  // a rewrite replaces the file
+    EXPECT_EQ(LeTextoRegistro(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Erros", "Arquivo"),
+              "OUTRO.DAT");
 }
 
 TEST_F(ArquivoDados, EsvaziaSoQuemEscreve) {

@@ -2,6 +2,7 @@
 
 #include "server/host/rpc/limites.h"
 #include "server/host/rpc/proxies.h"
+#include "server/host/rpc/unix_stream.h"
 
 namespace rivedu {
 
@@ -19,12 +20,11 @@ kj::AsyncIoContext& ContextoDaThread() {
 HRESULT ConexaoCliente::Conecta(const std::string& socket, std::shared_ptr<ConexaoCliente>* saida) {
     auto& io = ContextoDaThread();
     std::shared_ptr<ConexaoCliente> conexao(new ConexaoCliente());
-    try {
-        auto endereco = io.provider->getNetwork().parseAddress("unix:" + socket).wait(io.waitScope);
-        conexao->fluxo_ = endereco->connect().wait(io.waitScope);
-    } catch (const kj::Exception&) {
+    const int fd = ConectaUnix(socket);
+    if (fd < 0) {
         return RPC_S_SERVER_UNAVAILABLE_HR;
     }
+    conexao->fluxo_ = kj::heap<FluxoUnix>(io.unixEventPort, fd);
     capnp::ReaderOptions opcoes;
     opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
     conexao->rede_ = kj::heap<capnp::TwoPartyVatNetwork>(

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "server/host/rpc/limites.h"
+#include "server/host/rpc/unix_stream.h"
 
 namespace rivedu {
 
@@ -60,8 +61,8 @@ void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjet
     } socket{fd};
     try {
         auto io = kj::setupAsyncIo();
-        auto fluxo = io.lowLevelProvider->wrapSocketFd(std::exchange(socket.fd, -1),
-                                                       kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+        kj::Own<kj::AsyncIoStream> fluxo =
+            kj::heap<FluxoUnix>(io.unixEventPort, std::exchange(socket.fd, -1));
         capnp::ReaderOptions opcoes;
         opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
         capnp::TwoPartyVatNetwork rede(*fluxo, capnp::rpc::twoparty::Side::SERVER, opcoes);
