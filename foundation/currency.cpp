@@ -31,3 +31,27 @@ HRESULT VarCyMul(CURRENCY a, CURRENCY b, CURRENCY* resultado) {
     resultado->int64 = static_cast<int64_t>(quociente);
     return S_OK;
 }
+
+namespace {
+
+HRESULT Resultado(bool estourou, int64_t valor, CURRENCY* resultado) {
+    if (estourou) {
+        return DISP_E_OVERFLOW;
+    }
+    resultado->int64 = valor;
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT VarCyAdd(CURRENCY a, CURRENCY b, CURRENCY* resultado) {
+    int64_t soma = 0;
+    const bool estourou = __builtin_add_overflow(a.int64, b.int64, &soma);
+    return Resultado(estourou, soma, resultado);
+}
+
+HRESULT VarCySub(CURRENCY a, CURRENCY b, CURRENCY* resultado) {
+    int64_t diferenca = 0;
+    const bool estourou = __builtin_sub_overflow(a.int64, b.int64, &diferenca);
+    return Resultado(estourou, diferenca, resultado);
+}

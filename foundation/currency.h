@@ -18,6 +18,15 @@ HRESULT VarR8FromCy(CURRENCY valor, double* resultado);
 // range.
 HRESULT VarCyMul(CURRENCY a, CURRENCY b, CURRENCY* resultado);
 
+// Exact sum and difference; DISP_E_OVERFLOW (and *resultado untouched) when out of range.
+HRESULT VarCyAdd(CURRENCY a, CURRENCY b, CURRENCY* resultado);
+HRESULT VarCySub(CURRENCY a, CURRENCY b, CURRENCY* resultado);
+
+// The largest amount of one statement entry, either way: 9.999.999.999.999,99 (fifteen digits,
+// the widest amount field a bank file carries). Sums of many entries can still go beyond what a
+// CURRENCY holds, so every sum goes through VarCyAdd and VarCySub.
+inline constexpr int64_t kMaiorValorLancamento = 99'999'999'999'999'900;
+
 inline double ParaDouble(CURRENCY valor) {
     return static_cast<double>(valor.int64) / 10000.0;
 }

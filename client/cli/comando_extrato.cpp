@@ -105,11 +105,13 @@ int ComandoExtrato(const std::vector<std::string>& palavras) {
         std::printf("%-8s %-3s %-10s %s %15s  %s\n", "Data", "Fil", "Documento",
                     Coluna("Histórico", 40).c_str(), "Valor", "Conciliação");
     }
-    int64_t creditos = 0;
-    int64_t debitos = 0;
+    CURRENCY creditos{};
+    CURRENCY debitos{};
+    bool estourou = false;
     for (const auto& e : lancamentos) {
         const std::string valor = (e.Natureza == '-' ? "-" : "") + FormataValorDecimais(e.Valor, 2);
-        (e.Natureza == '-' ? debitos : creditos) += e.Valor.int64;
+        CURRENCY& total = e.Natureza == '-' ? debitos : creditos;
+        estourou = estourou || FAILED(VarCyAdd(total, e.Valor, &total));
         const std::string historico = Texto(e.cHistBco, sizeof e.cHistBco);
         if (csv) {
             std::printf("%.12s;%u;%d;%s;%s;%s;%s\n", e.Data, unsigned{e.iFilial}, e.Documento,
@@ -120,11 +122,14 @@ int ComandoExtrato(const std::vector<std::string>& palavras) {
                         Coluna(historico, 40).c_str(), valor.c_str(), Situacao(e).c_str());
         }
     }
-    if (!csv) {
+    if (!csv && !estourou) {
         std::printf("%zu lançamento(s); créditos %s; débitos %s\n", lancamentos.size(),
-                    FormataValorDecimais(CURRENCY{creditos}, 2).c_str(),
-                    FormataValorDecimais(CURRENCY{debitos}, 2).c_str());
+                    FormataValorDecimais(creditos, 2).c_str(),
+                    FormataValorDecimais(debitos, 2).c_str());
     }
     extrato->Finaliza();
+    if (estourou) {
+        return Falha("os totais do extrato passam do maior valor possível", DISP_E_OVERFLOW);
+    }
     return 0;
 }

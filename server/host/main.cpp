@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,5 +77,17 @@ int main(int argc, char** argv) {
     // started any other way, serve as a plain local server.
     opcoes.servico = rivedu::RegistradoComoServico() && std::getenv("INVOCATION_ID") != nullptr;
     static const auto catalogo = CatalogoRivedu();
+    // The server works from the root folder, as the service does, so that nothing it writes
+    // depends on the folder of whoever started it; paths given to it relative keep their place.
+    for (const char* variavel :
+         {"VOZ_RIVEDU_SOCKET", "VOZ_REGISTRY_MACHINE", "VOZ_REGISTRY_USER"}) {
+        if (const char* valor = std::getenv(variavel); valor && *valor && *valor != '/') {
+            ::setenv(variavel, std::filesystem::absolute(valor).c_str(), 1);
+        }
+    }
+    if (::chdir("/") != 0) {
+        std::perror("rivedu: chdir /");
+        return 1;
+    }
     return ExecutaServidor(catalogo, opcoes);
 }

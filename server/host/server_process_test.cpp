@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/registry.h"
 #include "foundation/suite/servicos_falsos.h"
 #include "foundation/test_support.h"
 #include "server/host/rpc/activation.h"
@@ -47,6 +48,10 @@ class ServidorLento : public ::testing::Test {
         std::filesystem::create_directories(hives.Pasta().Em("run"));
         std::filesystem::permissions(hives.Pasta().Em("run"), std::filesystem::perms::owner_all);
         socket_ = hives.Pasta().Em("run/rivedu.sock");
+        CRegistro empresa;
+        ASSERT_EQ(empresa.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Empresas\\EMP"),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(empresa.GravaTexto("CL", hives.Pasta().Caminho()), ERROR_SUCCESS);
         ::setenv("VOZ_RIVEDU_SOCKET", socket_.c_str(), 1);
         servidor_ = fork();
         if (servidor_ == 0) {

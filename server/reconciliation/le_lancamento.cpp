@@ -8,6 +8,7 @@
 #include "foundation/paths.h"
 #include "foundation/suite/permissao_historico.h"
 #include "server/reconciliation/complemento_lancamento.h"
+#include "server/storage/folder_listing.h"
 
 namespace {
 
@@ -35,9 +36,10 @@ std::vector<REG_LANCAMENTO_CNLC> LeRegistros(const std::string& caminho) {
     return registros;
 }
 
-// The path of a month's file in the folder; empty (no file) when the folder is unknown.
+// The path of a month's file in the folder (its name matched without regard to case, as in a
+// folder copied from Windows); empty (no file) when the folder is unknown.
 std::string CaminhoNaPasta(const std::string& pasta, const std::string& nome) {
-    return pasta.empty() || nome.empty() ? std::string() : JuntaCaminho(pasta, nome);
+    return pasta.empty() || nome.empty() ? std::string() : ResolveCaixa(JuntaCaminho(pasta, nome));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // user and history-permission servers.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <tuple>
 
 #include "foundation/dates.h"
@@ -158,6 +160,28 @@ TEST_F(LeLancamento, LinhasETextoDoComplemento) {
     texto = "antes";
     EXPECT_EQ(leitor.LinhaComplemento(1, texto), 0);
     EXPECT_EQ(texto, "");
+}
+
+// A data folder copied from Windows may hold the journal files in other letter case.
+TEST_F(LeLancamento, ArquivosComOutraCaixa) {
+    diario.Lanca(kFev, Lancamento(5, 100, 3, 6), "NF 9");
+    for (const char* nome : {"CNLC0210.DAT", "CNLH0210.DAT"}) {
+        std::string minusculo = nome;
+        for (char& c : minusculo) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        std::filesystem::rename(pasta.Em(nome), pasta.Em(minusculo));
+    }
+    // The month is read whole, complement included.
+    const auto lidos = Le(CodificaData(1, 2, 2010), CodificaData(28, 2, 2010));
+    ASSERT_EQ(lidos.size(), 1u);
+    CTQLeLancamento leitor;
+    ASSERT_EQ(leitor.Abre("EMPRESA", 1, pasta.Caminho(), 0, 0), S_OK);
+    REG_LANCAMENTO_CNLC r = Lancamento(5, 100, 3, 6);
+    r.lComplemento = 1;
+    std::string texto;
+    EXPECT_EQ(leitor.TextoComplemento(static_cast<int32_t>(r.lComplemento), kFev, texto), 0);
+    EXPECT_EQ(texto, "NF 9");
 }
 
 TEST_F(LeLancamento, ComplementoLongoParaEm255Caracteres) {

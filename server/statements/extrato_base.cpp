@@ -9,6 +9,7 @@
 #include "foundation/exception.h"
 #include "foundation/paths.h"
 #include "server/statements/statement_records.h"
+#include "server/storage/folder_listing.h"
 
 namespace {
 
@@ -45,15 +46,19 @@ bool DataValida(const tagREGEXT_BANPS& e) {
 CExtratoBase::CExtratoBase() = default;
 CExtratoBase::~CExtratoBase() = default;
 
+bool CExtratoBase::PastaDadosValida() const {
+    return !m_sDiretorio.empty() && m_sDiretorio.front() == '/';
+}
+
 void CExtratoBase::SetNomeArquivo(uint16_t iConta, uint16_t iFilial) {
-    m_bParValido = iFilial <= kMaiorFilial;
+    m_bParValido = iFilial <= kMaiorFilial && PastaDadosValida();
     m_sCaminhoExtrato = m_sDiretorio + NomeArquivoExtrato("CLE", iConta, iFilial);
     m_sCaminhoComplemento = m_sDiretorio + NomeArquivoExtrato("CLC", iConta, iFilial);
 }
 
 bool CExtratoBase::ExisteExtrato() const {
     struct stat st {};
-    return m_bParValido && ::stat(m_sCaminhoExtrato.c_str(), &st) == 0;
+    return m_bParValido && ::stat(ResolveCaixa(m_sCaminhoExtrato).c_str(), &st) == 0;
 }
 
 HRESULT CExtratoBase::InicializaExtrato(uint16_t iConta, uint16_t iFilial) {
@@ -77,7 +82,8 @@ HRESULT CExtratoBase::Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& RegExtrat
     EscopoRastreio escopo(m_pTimer, "CExtratoBase::Grava");
     if (!m_bParValido || lPosicaoIn < 0 || RegExtratops.iPonteiroComplemento < 0 ||
         RegExtratops.iPonteiroComplemento > kMaiorPonteiroComplemento ||
-        !DataValida(RegExtratops)) {
+        !DataValida(RegExtratops) || RegExtratops.Valor.int64 > kMaiorValorLancamento ||
+        RegExtratops.Valor.int64 < -kMaiorValorLancamento) {
         return E_INVALIDARG;
     }
     RegistroExtrato principal;

@@ -22,6 +22,11 @@
 #include "server/host/typelib/records_treasury.h"
 #include "server/storage/record_file.h"
 
+class ContadorConciliacao;
+class MarcasPendentes;
+struct GrupoConciliacao;
+struct RegistroMarca;
+
 // Branches have three digits in the file names; the active flags cover 0-998.
 inline constexpr uint16_t kMaiorFilial = 999;
 inline constexpr size_t kQuantidadeFlagsFilial = 999;
@@ -32,7 +37,8 @@ class CExtratoBase : public CCNSBase {
     ~CExtratoBase() override;
 
     // Opens the session: the company's folders, the branches the user may see (from the suite's
-    // user server) and, once per company, the upgrade of the treasury's transfer marks.
+    // user server) and, once per company, the upgrade of the treasury's transfer marks. A company
+    // whose data folder is empty or relative is refused with 0x80040000 | 16217.
     HRESULT Inicializa(const std::string& bsName, uint16_t iUsuario, int32_t lNumeroSessao);
     // Ends the session and releases the treasury connection.
     HRESULT Finaliza();
@@ -131,9 +137,12 @@ class CExtratoBase : public CCNSBase {
     // Writes a text file with a plain name into the installation's reports folder (Windows-1252).
     HRESULT EnviaArquivo(const REG_ARQUIVO& RegArquivo);
 
+    // Whether the company's data folder is known and absolute; with any other folder the store
+    // writes nothing (its files would land wherever the server runs).
+    bool PastaDadosValida() const;
     // Selects the pair without any other effect.
     void SetNomeArquivo(uint16_t iConta, uint16_t iFilial);
-    // Whether the selected main file exists.
+    // Whether the selected main file exists (its name matched without regard to case).
     bool ExisteExtrato() const;
     // The entry that carries a reconciliation number, from a table filled from the statement named
     // by the first call that finds it empty; the output is left as it was when no entry carries it.
@@ -155,6 +164,25 @@ class CExtratoBase : public CCNSBase {
                        std::vector<tagREGEXT_BANPS>& saida, bool formaFilial = false);
     // The master record; a store that cannot read it answers a failure HRESULT.
     HRESULT LeMestre(_REG_MESTRE* mestre);
+
+    // Reconciliation runs (the counter held, cut runs completed, each reconciliation marked on
+    // all its sides or put back). IniciaRodada holds the counter, makes the marks a cut run left
+    // and, for a bank without a counter record, goes on from the highest number its entries carry.
+    HRESULT IniciaRodada(ContadorConciliacao& contador, MarcasPendentes& marcas,
+                         uint16_t iPonteiroBanco);
+    // Numbers the groups, stores the numbers and lists the marks, then marks group after group;
+    // *feitos tells how many groups were marked when it returns.
+    HRESULT GravaGrupos(ContadorConciliacao& contador, MarcasPendentes& marcas,
+                        uint16_t iPonteiroBanco, std::vector<GrupoConciliacao>& grupos,
+                        size_t* feitos);
+    HRESULT GravaGrupo(const GrupoConciliacao& grupo, uint16_t iPonteiroBanco, bool* desfeito);
+    HRESULT DesfazGrupo(const std::vector<tagREGEXT_BANPS>& originais,
+                        const std::vector<RegistroMarca>& tesouraria, uint16_t iPonteiroBanco);
+    HRESULT FazMarca(const RegistroMarca& marca);
+    // The highest reconciliation number on the account's statement entries of every branch.
+    HRESULT MaiorNumeroDoBanco(uint16_t iConta, uint32_t* maior);
+    // One whole entry (main and complement record) of a statement.
+    HRESULT LeEntrada(uint16_t iFilial, uint16_t iConta, uint32_t lPosicao, tagREGEXT_BANPS* e);
 
     // Branches searched for a branch argument: that one, or every active branch with statements.
     std::vector<uint16_t> FiliaisPesquisadas(uint16_t iFilial);

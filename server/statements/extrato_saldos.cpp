@@ -149,7 +149,7 @@ HRESULT CExtratoBase::GetSaldoConta(uint16_t iFilial, uint16_t iConta, uint16_t 
     if (!vSaldo) {
         return E_POINTER;
     }
-    int64_t total = 0;
+    CURRENCY total{};
     for (uint16_t b = 1; b <= kMaiorFilial; ++b) {
         const bool escolhida =
             iFilial != 0 ? b == iFilial : m_tabelaFiliais[kInicioTabelaFiliais + b] == 1;
@@ -170,16 +170,19 @@ HRESULT CExtratoBase::GetSaldoConta(uint16_t iFilial, uint16_t iConta, uint16_t 
             FAILED(hr)) {
             return hr;
         }
-        int64_t parcial = saldo.vSaldoInicial.int64;
-        for (const auto& e : lista.pListaExtratos) {
+        HRESULT hr = VarCyAdd(total, saldo.vSaldoInicial, &total);
+        for (size_t i = 0; SUCCEEDED(hr) && i < lista.pListaExtratos.size(); ++i) {
+            const tagREGEXT_BANPS& e = lista.pListaExtratos[i];
             if (e.Natureza == '+') {
-                parcial += e.Valor.int64;
+                hr = VarCyAdd(total, e.Valor, &total);
             } else if (e.Natureza == '-') {
-                parcial -= e.Valor.int64;
+                hr = VarCySub(total, e.Valor, &total);
             }
         }
-        total += parcial;
+        if (FAILED(hr)) {
+            return hr;
+        }
     }
-    vSaldo->int64 = total;
+    *vSaldo = total;
     return S_OK;
 }

@@ -18,6 +18,9 @@ HRESULT CExtratoBase::Inicializa(const std::string& bsName, uint16_t iUsuario,
     if (HRESULT hr = CCNSBase::Inicializa(bsName, iUsuario, lNumeroSessao); FAILED(hr)) {
         return hr;
     }
+    if (!PastaDadosValida()) {
+        return HResultDeCodigo(kErroRegistroSistema);
+    }
     m_filiaisAtivas.fill(false);
     HRESULT hr = LeFiliaisDoUsuario(bsName, iUsuario, m_tabelaFiliais);
     if (FAILED(hr)) {

@@ -10,6 +10,7 @@
 #include "server/settings/mestre_base.h"
 #include "server/statements/extrato_base.h"
 #include "server/statements/reconciliation_counter.h"
+#include "server/statements/reconciliation_group.h"
 #include "server/statements/treasury_matching.h"
 
 namespace {
@@ -201,6 +202,13 @@ HRESULT CExtratoBase::ProcessaConciliacaoAutomatica(uint16_t iDataIni, uint16_t 
     if (iDataLimite > 0) {
         iDataIni = iDataLimite;
     }
+    // The counter is held before the lists are read, so that no other run pairs from lists that
+    // this one is about to change.
+    ContadorConciliacao contador;
+    MarcasPendentes marcas;
+    if (HRESULT hr = IniciaRodada(contador, marcas, iPonteiroBanco); FAILED(hr)) {
+        return hr;
+    }
     std::vector<tagREGEXT_BANPS> extratos;
     if (HRESULT hr = LeExtratos(iFilial, iPonteiroBanco, iDataIni, iDataFim, extratos);
         FAILED(hr)) {
@@ -221,47 +229,27 @@ HRESULT CExtratoBase::ProcessaConciliacaoAutomatica(uint16_t iDataIni, uint16_t 
     if (extratos.empty() || tesouraria.empty()) {
         return S_OK;
     }
-    ContadorConciliacao contador;
-    if (HRESULT hr = contador.Abre(m_sDiretorio, iPonteiroBanco); FAILED(hr)) {
-        return hr;
-    }
-    const auto pares = EmparelhaAutomatico(extratos, tesouraria,
-                                           {iPonteiroBanco, iFilial, cVerificarDocumento == 1});
-    HRESULT resultado = S_OK;
-    for (const ParConciliacao& par : pares) {
-        tagREGEXT_BANPS& e = extratos[par.extrato];
-        tagREG_TESOURARIA_CONCILIACAO& t = tesouraria[par.tesouraria];
+    std::vector<GrupoConciliacao> grupos;
+    for (const ParConciliacao& par : EmparelhaAutomatico(
+             extratos, tesouraria, {iPonteiroBanco, iFilial, cVerificarDocumento == 1})) {
+        tagREGEXT_BANPS e = extratos[par.extrato];
+        const tagREG_TESOURARIA_CONCILIACAO& t = tesouraria[par.tesouraria];
         const bool credito = e.Natureza == '+';
-        const uint32_t numero = contador.Proximo();
-        e.lNumeroConciliacao = numero;
         e.cTipoConciliacao = 'A';
         e.Conciliado = 'S';
         const uint16_t disponibilidade =
             credito || mestre.cNaoAtualizaDataDisp != 0 ? 0 : DataDe(e);
-        resultado = m_tesouraria->GravaConciliacao(
-            MesAnoDaData(t.iDataLancamento), t.lPosicaoReg, 1, static_cast<int32_t>(numero),
-            kOrigemConciliacaoAutomatica, credito ? 'E' : 'S', disponibilidade);
-        if (FAILED(resultado)) {
-            break;
-        }
-        if (credito) {
-            t.cTipoConciliacaoE = 'A';
-            t.lNumeroConciliacaoEnt = static_cast<int32_t>(numero);
-        } else {
-            t.cTipoConciliacaoS = 'A';
-            t.lNumeroConciliacaoSai = static_cast<int32_t>(numero);
-        }
-        if (iExtratosRestantes) {
-            --*iExtratosRestantes;
-        }
-        int32_t posicao = 0;
-        GravaEx(e.iFilial, iPonteiroBanco, static_cast<int32_t>(e.Posicao), e, m_lNumeroSessao,
-                &posicao);
+        grupos.push_back(
+            {{e},
+             {MarcaTesouraria(MesAnoDaData(t.iDataLancamento), t.lPosicaoReg, credito ? 'E' : 'S',
+                              kOrigemConciliacaoAutomatica, disponibilidade)}});
     }
-    // The counter is stored even after a failing treasury call: the numbers already handed out
-    // are never handed out again.
-    const HRESULT gravado = contador.Grava();
-    return FAILED(resultado) ? resultado : gravado;
+    size_t feitos = 0;
+    const HRESULT hr = GravaGrupos(contador, marcas, iPonteiroBanco, grupos, &feitos);
+    if (iExtratosRestantes) {
+        *iExtratosRestantes -= static_cast<int32_t>(feitos);
+    }
+    return hr;
 }
 
 HRESULT CExtratoBase::ProcessaConciliacaoManual(int32_t lQtdExtratos,
@@ -291,40 +279,46 @@ HRESULT CExtratoBase::ProcessaConciliacaoManual(int32_t lQtdExtratos,
             return E_INVALIDARG;
         }
     }
+    if (lQtdExtratos == 0 && lQtdTesouraria == 0) {
+        return S_OK;
+    }
     _REG_MESTRE mestre{};
     if (HRESULT hr = LeMestre(&mestre); FAILED(hr)) {
         return hr;
     }
     ContadorConciliacao contador;
-    if (HRESULT hr = contador.Abre(m_sDiretorio, iPonteiroBanco); FAILED(hr)) {
+    MarcasPendentes marcas;
+    if (HRESULT hr = IniciaRodada(contador, marcas, iPonteiroBanco); FAILED(hr)) {
         return hr;
     }
-    const uint32_t numero = contador.Proximo();
+    GrupoConciliacao grupo;
     uint16_t ultimoDebito = 0;
     for (int32_t i = 0; i < lQtdExtratos; ++i) {
         tagREGEXT_BANPS e = pRegExtrato[i];
         e.cTipoConciliacao = 'M';
         e.Conciliado = 'S';
-        e.lNumeroConciliacao = numero;
-        int32_t posicao = 0;
-        GravaEx(e.iFilial, iPonteiroBanco, static_cast<int32_t>(e.Posicao), e, m_lNumeroSessao,
-                &posicao);
+        grupo.extratos.push_back(e);
         if (e.Natureza == '-') {
             ultimoDebito = std::max(ultimoDebito, DataDe(e), DataAntes);
         }
     }
-    HRESULT resultado = GaranteTesouraria();
-    for (int32_t i = 0; SUCCEEDED(resultado) && i < lQtdTesouraria; ++i) {
+    for (int32_t i = 0; i < lQtdTesouraria; ++i) {
         const tagREG_TESOURARIA_CONCILIACAO& t = pRegTesouraria[i];
         const bool entrada = t.iPonteiroContaEnt == iPonteiroBanco;
         const uint16_t disponibilidade =
             entrada || mestre.cNaoAtualizaDataDisp != 0 ? 0 : ultimoDebito;
-        resultado = m_tesouraria->GravaConciliacao(
-            MesAnoDaData(t.iDataLancamento), t.lPosicaoReg, 1, static_cast<int32_t>(numero),
-            kOrigemConciliacaoManual, entrada ? 'E' : 'S', disponibilidade);
+        grupo.tesouraria.push_back(MarcaTesouraria(MesAnoDaData(t.iDataLancamento), t.lPosicaoReg,
+                                                   entrada ? 'E' : 'S', kOrigemConciliacaoManual,
+                                                   disponibilidade));
     }
-    const HRESULT gravado = contador.Grava();
-    return FAILED(resultado) ? resultado : gravado;
+    if (lQtdTesouraria > 0) {
+        if (HRESULT hr = GaranteTesouraria(); FAILED(hr)) {
+            return hr;
+        }
+    }
+    std::vector<GrupoConciliacao> grupos{std::move(grupo)};
+    size_t feitos = 0;
+    return GravaGrupos(contador, marcas, iPonteiroBanco, grupos, &feitos);
 }
 
 HRESULT CExtratoBase::ProcessaLancamentosAutomaticos(uint16_t iDataIni, uint16_t iDataFim,

@@ -1,5 +1,7 @@
 #include "server/statements/reconciliation_counter.h"
 
+#include <algorithm>
+
 namespace {
 
 HRESULT Falha(int codigo) {
@@ -12,11 +14,22 @@ HRESULT ContadorConciliacao::Abre(const std::string& pastaDados, uint16_t iPonte
     banco_ = iPonteiroBanco;
     posicao_ = 0;
     atual_ = RegistroNumeroConciliacao{};
-    if (int rc = arquivo_.Abre(pastaDados + kArquivoNumeros, 'G', sizeof atual_, true)) {
+    const std::string caminho = pastaDados + kArquivoNumeros;
+    int rc = arquivo_.Abre(caminho, 'G', sizeof atual_, true);
+    if (rc == kErroArquivoNaoEncontrado) {
+        rc = CriaComRegistroZero(caminho, sizeof atual_);
+        if (rc == 0) {
+            rc = arquivo_.Abre(caminho, 'G', sizeof atual_, false);
+        }
+    }
+    if (rc != 0) {
         return Falha(rc);
     }
+    if (arquivo_.Tamanho() % sizeof atual_ != 0) {
+        arquivo_.Fecha();
+        return Falha(kErroArquivoInvalido);
+    }
     RegistroNumeroConciliacao r;
-    int rc = 0;
     for (uint32_t n = 1; (rc = arquivo_.LeRegistro(n, &r)) == 0; ++n) {
         atual_ = r;
         if (r.iPonteiroBanco == iPonteiroBanco) {
@@ -31,18 +44,24 @@ HRESULT ContadorConciliacao::Abre(const std::string& pastaDados, uint16_t iPonte
     return S_OK;
 }
 
-uint32_t ContadorConciliacao::Proximo() {
-    ++atual_.lNrConciliacao;
-    atual_.iPonteiroBanco = banco_;
-    return atual_.lNrConciliacao;
+void ContadorConciliacao::ElevaPara(uint32_t numero) {
+    atual_.lNrConciliacao = std::max(atual_.lNrConciliacao, numero);
 }
 
-HRESULT ContadorConciliacao::Grava() {
+HRESULT ContadorConciliacao::Reserva(uint32_t quantidade) {
+    if (quantidade > UINT32_MAX - atual_.lNrConciliacao) {
+        return E_INVALIDARG;
+    }
+    RegistroNumeroConciliacao novo{};
+    novo.lNrConciliacao = atual_.lNrConciliacao + quantidade;
+    novo.iPonteiroBanco = banco_;
     uint32_t posicao = posicao_;
-    const int rc = arquivo_.GravaRegistro(&atual_, &posicao, sizeof atual_);
-    const int fecha = arquivo_.Fecha();
-    if (rc != 0) {
+    if (int rc = arquivo_.GravaRegistro(&novo, &posicao, sizeof novo)) {
         return Falha(rc);
     }
-    return fecha > 1 ? Falha(fecha) : S_OK;
+    if (int rc = arquivo_.Sincroniza()) {
+        return Falha(rc);
+    }
+    posicao_ = posicao;
+    return S_OK;
 }

@@ -1,6 +1,8 @@
-// The bank's reconciliation counter in CLNrCons.DAT, held for writing from its reading to its
-// storing: a second run for any bank of the company waits for it (the record file's retries) and
-// then gets the sharing code, so two runs never hand out the same numbers.
+// The bank's reconciliation counter in CLNrCons.DAT, held for writing from before a run reads its
+// lists until the run ends: a second run of the company waits for it (the record file's retries)
+// and then gets the sharing code, so two runs never pair from the same lists or hand out the
+// same numbers. The numbers a run uses are stored before any entry is marked, so a run that is
+// cut leaves at most numbers that nobody carries.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +14,22 @@
 
 class ContadorConciliacao {
   public:
-    // Opens the counters file (creating it with its zero record when missing) and finds the
-    // bank's record; without one, numbering goes on from the file's last record.
+    // Opens the counters file and finds the bank's record; without one, numbering goes on from
+    // the file's last record. A missing file is created with its zero record, also when it was
+    // registered once (its numbers then come from RaiseTo). A file that ends in a partial record
+    // is refused (0x80040000 | 16098) and left as it is.
     HRESULT Abre(const std::string& pastaDados, uint16_t iPonteiroBanco);
-    // The next number of the bank.
-    uint32_t Proximo();
-    // Stores the working record (at the bank's record, or appended) and releases the file.
-    HRESULT Grava();
-    bool Aberto() const { return arquivo_.Aberto(); }
+    // Whether the file holds a record of the bank.
+    bool TemRegistroDoBanco() const { return posicao_ != 0; }
+    // Numbering goes on from at least `numero` (the highest one the bank's entries carry).
+    void ElevaPara(uint32_t numero);
+    // The last number handed out.
+    uint32_t Ultimo() const { return atual_.lNrConciliacao; }
+    // Stores the last number plus `quantidade` (at the bank's record, or appended) and waits for
+    // the disk; the numbers Ultimo() + 1 ... Ultimo() + quantidade before the call are the run's.
+    HRESULT Reserva(uint32_t quantidade);
+    // Releases the file.
+    void Fecha() { arquivo_.Fecha(); }
 
   private:
     CArquivoDados arquivo_;

@@ -168,6 +168,17 @@ uint64_t TamanhoDe(int fd) {
     return ::fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
+// After a failed write: a file that grew by part of the write is cut back to its former length,
+// so that no partial record stays behind (errno is kept for the caller).
+void CortaPara(int fd, uint64_t tamanhoAnterior) {
+    const int erro = errno;
+    if (TamanhoDe(fd) > tamanhoAnterior) {
+        while (::ftruncate(fd, static_cast<off_t>(tamanhoAnterior)) != 0 && errno == EINTR) {
+        }
+    }
+    errno = erro;
+}
+
 }  // namespace
 
 void MarcaErroArquivo(const std::string& nome) {
@@ -357,18 +368,39 @@ int CArquivoDados::CriaArquivo(const std::string& caminho, char modo, size_t tam
     std::memcpy(novo, nome.data(), nome.size());
     uint32_t posicao = 0;
     r = controle.GravaRegistro(novo, &posicao, sizeof novo);
+    if (r == 0) {
+        // The control file stays held until the data file exists, so that another process never
+        // finds the name registered while the file is still missing.
+        r = CriaComRegistroZero(caminho, tamanhoRegistro);
+    }
     controle.Fecha();
     if (r != 0) {
         return r;
     }
+    LimpaErroArquivo(NomeDoCaminho(caminho));
+    return Abre(caminho, modo, tamanhoRegistro, false);
+}
 
-    r = Abre(caminho, 'C', tamanhoRegistro, false);
-    if (r == 0) {
-        const std::vector<char> zeros(tamanhoRegistro, 0);
-        r = GravaInicio(zeros.data(), zeros.size());
+int CriaComRegistroZero(const std::string& caminho, size_t tamanhoRegistro) {
+    const std::string temporario = caminho + ".novo." + std::to_string(::getpid());
+    const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
+    if (fd < 0) {
+        return CodigoEntradaSaida(errno);
     }
-    Fecha();
-    return r == 0 ? Abre(caminho, modo, tamanhoRegistro, false) : r;
+    const std::vector<char> zeros(tamanhoRegistro, 0);
+    const bool gravou = GravaTudo(fd, zeros.data(), zeros.size(), 0) && ::fdatasync(fd) == 0;
+    const int erroGravacao = errno;
+    ::close(fd);
+    // link() never replaces: a file that another process created meanwhile is kept as it is.
+    const bool ligou =
+        gravou && (::link(temporario.c_str(), caminho.c_str()) == 0 || errno == EEXIST);
+    const int erro = gravou ? errno : erroGravacao;
+    ::unlink(temporario.c_str());
+    if (!ligou) {
+        MarcaErroArquivo(NomeDoCaminho(caminho));
+        return CodigoEntradaSaida(erro);
+    }
+    return 0;
 }
 
 uint32_t CArquivoDados::QuantidadeRegistros() const {
@@ -453,6 +485,7 @@ int CArquivoDados::GravaRegistro(const void* origem, uint32_t* n, size_t bytes) 
             return 0;
         }
         const int erro = errno;
+        CortaPara(fd_, tamanhoArquivo);
         MarcaErroArquivo(nome_);
         const Causa causa = CausaDe(erro);
         const bool ultima = tentativa >= kTentativas - 1;
@@ -472,8 +505,10 @@ int CArquivoDados::GravaInicio(const void* origem, size_t bytes) {
     if (fd_ < 0) {
         return kErroArquivoInvalido;
     }
+    const uint64_t tamanhoArquivo = TamanhoDe(fd_);
     if (!GravaTudo(fd_, origem, bytes, 0)) {
         const int erro = errno;
+        CortaPara(fd_, tamanhoArquivo);
         MarcaErroArquivo(nome_);
         return CodigoEntradaSaida(erro);
     }
@@ -495,6 +530,18 @@ int CArquivoDados::Esvazia() {
         return CodigoEntradaSaida(erro);
     }
     posicao_ = 0;
+    return 0;
+}
+
+int CArquivoDados::Sincroniza() {
+    if (fd_ < 0) {
+        return kErroArquivoInvalido;
+    }
+    if (::fdatasync(fd_) != 0) {
+        const int erro = errno;
+        MarcaErroArquivo(nome_);
+        return CodigoEntradaSaida(erro);
+    }
     return 0;
 }
 

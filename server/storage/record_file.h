@@ -35,10 +35,13 @@ class CArquivoDados {
     // record n and *quantidade tells how many whole records follow it there. A scan that walks
     // them costs one read per window. 16021 when record n lies beyond the end.
     int LeRegistros(uint32_t n, const char** registros, uint32_t* quantidade);
-    // Writes `bytes` at record *n, or appends when *n is 0; *n then holds the record written.
+    // Writes `bytes` at record *n, or appends when *n is 0; *n then holds the record written. A
+    // write that fails (a full disk, a file size limit) leaves the file at its former length.
     int GravaRegistro(const void* origem, uint32_t* n, size_t bytes);
-    // Writes at offset 0 (the zero record of a new file).
+    // Writes at offset 0 (the zero record of a new file); a failure leaves the former length.
     int GravaInicio(const void* origem, size_t bytes);
+    // Waits until what was written to the open file is on the disk.
+    int Sincroniza();
     // Cuts a file open for writing ('G', 'C') to length 0; 16080 when it is open only for reading.
     int Esvazia();
     int Rebobina();
@@ -68,6 +71,11 @@ class CArquivoDados {
     uint64_t posicao_ = 0;
     bool escrita_ = false;
 };
+
+// Creates the file with its zero record unless it exists, in one step: no other process ever sees
+// it without its zero record, and a file that another process created meanwhile is kept as it
+// is. The file is not registered in the control file. 0 or a record-file code.
+int CriaComRegistroZero(const std::string& caminho, size_t tamanhoRegistro);
 
 // Sets the registry's error mark to the file's name ("Usuario" = "0", "Arquivo" = name).
 void MarcaErroArquivo(const std::string& nome);
