@@ -27,6 +27,22 @@ HRESULT VarCySub(CURRENCY a, CURRENCY b, CURRENCY* resultado);
 // CURRENCY holds, so every sum goes through VarCyAdd and VarCySub.
 inline constexpr int64_t kMaiorValorLancamento = 99'999'999'999'999'900;
 
+// A running sum of amounts that remembers whether it ever left the range of a CURRENCY.
+struct SomaVerificada {
+    int64_t valor = 0;
+    bool estourou = false;
+    void Soma(int64_t parcela) {
+        estourou = __builtin_add_overflow(valor, parcela, &valor) || estourou;
+    }
+    void Subtrai(int64_t parcela) {
+        estourou = __builtin_sub_overflow(valor, parcela, &valor) || estourou;
+    }
+    // Equal sums, neither of which overflowed.
+    bool Igual(const SomaVerificada& outra) const {
+        return !estourou && !outra.estourou && valor == outra.valor;
+    }
+};
+
 inline double ParaDouble(CURRENCY valor) {
     return static_cast<double>(valor.int64) / 10000.0;
 }

@@ -54,7 +54,7 @@ bool PodemParear(const _SORT_LANCAMENTOS& l, const _SORT_EXTRATO& e, bool bVerif
 // its amount (in list order) that it can pair with.
 void PassoUmParaUm(std::vector<_SORT_LANCAMENTOS>& lancamentos,
                    std::vector<_SORT_EXTRATO>& extratos, ProximoAberto& abertos,
-                   const OpcoesConciliacaoContabil& opcoes, bool todos, int64_t& diferenca) {
+                   const OpcoesConciliacaoContabil& opcoes, bool todos, SomaVerificada& diferenca) {
     const uint16_t inicio = todos ? 0 : opcoes.iInicioPeriodo;
     for (_SORT_LANCAMENTOS& l : lancamentos) {
         if (l.Conciliado == 1 || DataAntes(l.Data, inicio)) {
@@ -72,7 +72,7 @@ void PassoUmParaUm(std::vector<_SORT_LANCAMENTOS>& lancamentos,
             }
             if (DataAntes(l.Data, opcoes.iInicioPeriodo) &&
                 !DataAntes(e.Data, opcoes.iInicioPeriodo)) {
-                diferenca += l.Natureza == kCredito ? l.Valor.int64 : -l.Valor.int64;
+                diferenca.Soma(l.Natureza == kCredito ? l.Valor.int64 : -l.Valor.int64);
                 l.PeriodoAnterior = 1;
                 e.PeriodoAnterior = 1;
             }
@@ -84,19 +84,19 @@ void PassoUmParaUm(std::vector<_SORT_LANCAMENTOS>& lancamentos,
     }
 }
 
-// Sums that exist and are zero mark their entries matched.
+// Sums that exist and are zero mark their entries matched; a sum that overflowed matches nothing.
 template <class Chave>
-bool Zerada(const std::unordered_map<Chave, int64_t>& somas, Chave chave) {
+bool Zerada(const std::unordered_map<Chave, SomaVerificada>& somas, Chave chave) {
     const auto it = somas.find(chave);
-    return it != somas.end() && it->second == 0;
+    return it != somas.end() && !it->second.estourou && it->second.valor == 0;
 }
 
 }  // namespace
 
 void ConciliaGrupos(std::vector<_SORT_LANCAMENTOS>& lancamentos,
                     std::vector<_SORT_EXTRATO>& extratos, const OpcoesConciliacaoContabil& opcoes) {
-    std::unordered_map<int32_t, int64_t> porDocumento(lancamentos.size());
-    std::unordered_map<uint16_t, int64_t> porData(lancamentos.size());
+    std::unordered_map<int32_t, SomaVerificada> porDocumento(lancamentos.size());
+    std::unordered_map<uint16_t, SomaVerificada> porData(lancamentos.size());
     // Previous-period entries join a group only when they were matched, i.e. never here.
     auto participa = [&](const _SORT_LANCAMENTOS& l) {
         return l.Conciliado == 0 &&
@@ -113,9 +113,9 @@ void ConciliaGrupos(std::vector<_SORT_LANCAMENTOS>& lancamentos,
             continue;
         }
         if (porDocumentoL(l)) {
-            porDocumento[l.Documento] += l.Valor.int64;
+            porDocumento[l.Documento].Soma(l.Valor.int64);
         } else if (porDataL(l)) {
-            porData[l.Data] += l.Valor.int64;
+            porData[l.Data].Soma(l.Valor.int64);
         }
     }
     for (const _SORT_EXTRATO& e : extratos) {
@@ -124,10 +124,10 @@ void ConciliaGrupos(std::vector<_SORT_LANCAMENTOS>& lancamentos,
         }
         if (e.Natureza == kDebito) {
             if (auto it = porDocumento.find(e.Documento); it != porDocumento.end()) {
-                it->second -= e.Valor.int64;
+                it->second.Subtrai(e.Valor.int64);
             }
         } else if (e.Natureza == kCredito && opcoes.bEntradasTotal) {
-            porData[e.Data] -= e.Valor.int64;
+            porData[e.Data].Subtrai(e.Valor.int64);
         }
     }
     for (_SORT_LANCAMENTOS& l : lancamentos) {
@@ -175,31 +175,36 @@ void OrdenaExtratos(std::vector<_SORT_EXTRATO>& extratos) {
                      });
 }
 
-void ConciliaListas(std::vector<_SORT_LANCAMENTOS>& lancamentos,
-                    std::vector<_SORT_EXTRATO>& extratos, const OpcoesConciliacaoContabil& opcoes,
-                    CURRENCY* diferenca) {
+HRESULT ConciliaListas(std::vector<_SORT_LANCAMENTOS>& lancamentos,
+                       std::vector<_SORT_EXTRATO>& extratos,
+                       const OpcoesConciliacaoContabil& opcoes, CURRENCY* diferenca) {
     if (lancamentos.empty() || extratos.empty()) {
-        return;
+        return S_OK;
     }
-    ConciliaUmParaUm(lancamentos, extratos, opcoes, diferenca);
+    const HRESULT hr = ConciliaUmParaUm(lancamentos, extratos, opcoes, diferenca);
     ConciliaGrupos(lancamentos, extratos, opcoes);
+    return hr;
 }
 
-void ConciliaUmParaUm(std::vector<_SORT_LANCAMENTOS>& lancamentos,
-                      std::vector<_SORT_EXTRATO>& extratos, const OpcoesConciliacaoContabil& opcoes,
-                      CURRENCY* diferenca) {
+HRESULT ConciliaUmParaUm(std::vector<_SORT_LANCAMENTOS>& lancamentos,
+                         std::vector<_SORT_EXTRATO>& extratos,
+                         const OpcoesConciliacaoContabil& opcoes, CURRENCY* diferenca) {
     ProximoAberto abertos(extratos.size());
     for (size_t j = 0; j < extratos.size(); ++j) {
         if (extratos[j].Conciliado == 1) {
             abertos.Fecha(j);
         }
     }
-    int64_t movimento = 0;
+    SomaVerificada movimento;
     PassoUmParaUm(lancamentos, extratos, abertos, opcoes, false, movimento);
     if (opcoes.bPeriodoAnterior) {
         PassoUmParaUm(lancamentos, extratos, abertos, opcoes, true, movimento);
     }
     if (diferenca) {
-        diferenca->int64 += movimento;
+        movimento.Soma(diferenca->int64);
+        if (!movimento.estourou) {
+            diferenca->int64 = movimento.valor;
+        }
     }
+    return movimento.estourou ? DISP_E_OVERFLOW : S_OK;
 }

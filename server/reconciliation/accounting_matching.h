@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/hresult.h"
 #include "server/host/typelib/records_accounting.h"
 
 struct OpcoesConciliacaoContabil {
@@ -26,15 +27,17 @@ void OrdenaExtratos(std::vector<_SORT_EXTRATO>& extratos);
 
 // The one-to-one passes over both lists (each in its order): each open accounting entry, in list
 // order, takes the first open statement entry it pairs with. Adds to *diferenca the amounts of
-// previous-period accounting entries matched with entries of the period (credits up, debits down).
-void ConciliaUmParaUm(std::vector<_SORT_LANCAMENTOS>& lancamentos,
-                      std::vector<_SORT_EXTRATO>& extratos, const OpcoesConciliacaoContabil& opcoes,
-                      CURRENCY* diferenca);
+// previous-period accounting entries matched with entries of the period (credits up, debits down);
+// DISP_E_OVERFLOW (and *diferenca unchanged) when that sum leaves the range of a CURRENCY.
+HRESULT ConciliaUmParaUm(std::vector<_SORT_LANCAMENTOS>& lancamentos,
+                         std::vector<_SORT_EXTRATO>& extratos,
+                         const OpcoesConciliacaoContabil& opcoes, CURRENCY* diferenca);
 // The group phase: open debits of one document, and with bEntradasTotal open credits of one day,
-// are matched together when their accounting and statement totals are equal.
+// are matched together when their accounting and statement totals are equal (a group whose sum
+// overflows is matched by nothing).
 void ConciliaGrupos(std::vector<_SORT_LANCAMENTOS>& lancamentos,
                     std::vector<_SORT_EXTRATO>& extratos, const OpcoesConciliacaoContabil& opcoes);
-// Both, when neither list is empty.
-void ConciliaListas(std::vector<_SORT_LANCAMENTOS>& lancamentos,
-                    std::vector<_SORT_EXTRATO>& extratos, const OpcoesConciliacaoContabil& opcoes,
-                    CURRENCY* diferenca);
+// Both, when neither list is empty; the one-to-one passes' result.
+HRESULT ConciliaListas(std::vector<_SORT_LANCAMENTOS>& lancamentos,
+                       std::vector<_SORT_EXTRATO>& extratos,
+                       const OpcoesConciliacaoContabil& opcoes, CURRENCY* diferenca);

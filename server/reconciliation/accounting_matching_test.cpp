@@ -308,3 +308,27 @@ TEST(ConciliacaoContabil, PassosIndexadosIguaisACaminhadaSimples) {
 }
 
 }  // namespace
+
+namespace {
+
+// Journal amounts come from outside: sums that leave the range of a CURRENCY are reported or
+// match nothing, never wrapped into a false match.
+TEST(ConciliacaoContabil, SomasQueEstouramNaoConciliam) {
+    constexpr int64_t kQuarto = int64_t{1} << 62;
+    // Four debits of document 7 whose sum, wrapped, would be the statement's total of 0.
+    std::vector<_SORT_LANCAMENTOS> ls(4, L(5, kQuarto, '-', 7, 1));
+    std::vector<_SORT_EXTRATO> es = {E(5, 0, '-', 7)};
+    ConciliaGrupos(ls, es, Opcoes(false));
+    EXPECT_EQ(Marcas(ls), "0000");
+    EXPECT_EQ(Marcas(es), "0");
+
+    // Previous-period credits matched in the period add up past the range.
+    std::vector<_SORT_LANCAMENTOS> anteriores = {L(1, INT64_MAX, '+'), L(2, INT64_MAX, '+')};
+    std::vector<_SORT_EXTRATO> doPeriodo = {E(5, INT64_MAX, '+'), E(6, INT64_MAX, '+')};
+    CURRENCY diferenca{0};
+    EXPECT_EQ(ConciliaUmParaUm(anteriores, doPeriodo, Opcoes(false, true, false, 3), &diferenca),
+              DISP_E_OVERFLOW);
+    EXPECT_EQ(diferenca.int64, 0);
+}
+
+}  // namespace

@@ -106,7 +106,10 @@ HRESULT CConciliacaoBase::Concilia(uint16_t iFilial, uint16_t iConta, uint16_t i
     opcoes.bVerificarPositivos = bVerificarPositivos != 0 || bEntradasTotal == 1;
     opcoes.bPeriodoAnterior = bPeriodoAnterior != 0;
     opcoes.bEntradasTotal = bEntradasTotal == 1;
-    ConciliaListas(lancamentos, extratos, opcoes, &m_vDiferencaPeriodoAnterior);
+    if (HRESULT hr = ConciliaListas(lancamentos, extratos, opcoes, &m_vDiferencaPeriodoAnterior);
+        FAILED(hr)) {
+        return hr;
+    }
     m_lancamentos = std::move(lancamentos);
     m_extratos = std::move(extratos);
     return S_OK;

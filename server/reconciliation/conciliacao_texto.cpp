@@ -6,6 +6,7 @@
 #include "foundation/dates.h"
 #include "foundation/money_text.h"
 #include "foundation/text.h"
+#include "server/reconciliation/accounting_matching.h"
 
 namespace {
 
@@ -19,9 +20,14 @@ std::string Linha(uint16_t data, char natureza, CURRENCY valor, int32_t document
     return texto;
 }
 
-std::string Total(const char* lado, int64_t credito, int64_t debito) {
-    return std::string("Pendente ") + lado + ": entradas " + FormataValor(CURRENCY{credito}) +
-           ", saídas " + FormataValor(CURRENCY{debito});
+// A pending total as people read it; one that overflowed says so instead of a wrong amount.
+std::string Valor(const SomaVerificada& soma) {
+    return soma.estourou ? "(estouro: total grande demais)" : FormataValor(CURRENCY{soma.valor});
+}
+
+std::string Total(const char* lado, const SomaVerificada& credito, const SomaVerificada& debito) {
+    return std::string("Pendente ") + lado + ": entradas " + Valor(credito) + ", saídas " +
+           Valor(debito);
 }
 
 }  // namespace
@@ -44,7 +50,7 @@ HRESULT LinhasConciliacaoContabil(ITQCL_Conciliacao& conciliacao, uint16_t iFili
     if (HRESULT hr = conciliacao.BuscaMovimentoConciliado(mov, extratos.data()); FAILED(hr)) {
         return hr;
     }
-    int64_t pendentes[2][2] = {};  // [journal, statement][credit, debit]
+    SomaVerificada pendentes[2][2];  // [journal, statement][credit, debit]
     linhas.push_back("Lançamentos contábeis: " + std::to_string(lan));
     for (const _SORT_LANCAMENTOS& l : lancamentos) {
         linhas.push_back(Linha(l.Data, l.Natureza, l.Valor, l.Documento, l.Conciliado,
@@ -52,7 +58,7 @@ HRESULT LinhasConciliacaoContabil(ITQCL_Conciliacao& conciliacao, uint16_t iFili
                                "contrapartida " + std::to_string(l.Contrapartida) + " hist. " +
                                    std::to_string(l.CodHis)));
         if (l.Conciliado != 1) {
-            pendentes[0][l.Natureza == '+' ? 0 : 1] += l.Valor.int64;
+            pendentes[0][l.Natureza == '+' ? 0 : 1].Soma(l.Valor.int64);
         }
     }
     linhas.push_back("Movimento do extrato: " + std::to_string(mov));
@@ -65,7 +71,7 @@ HRESULT LinhasConciliacaoContabil(ITQCL_Conciliacao& conciliacao, uint16_t iFili
         linhas.push_back(Linha(e.Data, e.Natureza, e.Valor, e.Documento, e.Conciliado,
                                e.PeriodoAnterior, historico));
         if (e.Conciliado != 1) {
-            pendentes[1][e.Natureza == '+' ? 0 : 1] += e.Valor.int64;
+            pendentes[1][e.Natureza == '+' ? 0 : 1].Soma(e.Valor.int64);
         }
     }
     linhas.push_back(Total("na contabilidade", pendentes[0][0], pendentes[0][1]));

@@ -76,13 +76,13 @@ uint8_t TipoDe(const tagREG_TESOURARIA_CONCILIACAO& t) {
 }
 
 // The treasury-side total of a transfer for one of its accounts.
-CURRENCY TotalTesouraria(const std::vector<tagREG_TESOURARIA_CONCILIACAO>& ordenados,
-                         const tagREG_TESOURARIA_CONCILIACAO& transferencia, bool entrada) {
+SomaVerificada TotalTesouraria(const std::vector<tagREG_TESOURARIA_CONCILIACAO>& ordenados,
+                               const tagREG_TESOURARIA_CONCILIACAO& transferencia, bool entrada) {
     const int32_t numero = NumeroDe(transferencia);
     const uint8_t tipo = TipoDe(transferencia);
     const uint16_t conta =
         entrada ? transferencia.iPonteiroContaEnt : transferencia.iPonteiroContaSai;
-    CURRENCY total{};
+    SomaVerificada total;
     for (const auto& t : ordenados) {
         if (numero < NumeroDe(t)) {
             break;
@@ -91,21 +91,21 @@ CURRENCY TotalTesouraria(const std::vector<tagREG_TESOURARIA_CONCILIACAO>& orden
         if (NumeroDe(t) != numero || TipoDe(t) != tipo || contaDe != conta) {
             continue;
         }
-        total.int64 += t.vValor.int64;
+        total.Soma(t.vValor.int64);
         if (t.lPosicaoReg == transferencia.lPosicaoReg &&
             t.iDataLancamento == transferencia.iDataLancamento && tipo == 'A') {
-            total = t.vValor;
+            total = SomaVerificada{t.vValor.int64, false};
             break;
         }
     }
     return total;
 }
 
-CURRENCY TotalExtrato(const std::vector<tagREGEXT_BANPS>& extratos, int32_t numero) {
-    CURRENCY total{};
+SomaVerificada TotalExtrato(const std::vector<tagREGEXT_BANPS>& extratos, int32_t numero) {
+    SomaVerificada total;
     for (const auto& e : extratos) {
         if (e.lNumeroConciliacao == static_cast<uint32_t>(numero)) {
-            total.int64 += e.Valor.int64;
+            total.Soma(e.Valor.int64);
         }
     }
     return total;
@@ -165,18 +165,18 @@ HRESULT CExtratoBase::AtualizaParaV2() {
             std::stable_sort(saidas.begin(), saidas.end(), porNumero);
         }
         anterior = &t;
-        const CURRENCY ladoEntrada = TotalTesouraria(todos, t, true);
-        const CURRENCY ladoSaida = TotalTesouraria(todos, t, false);
-        const CURRENCY extratoEntrada = TotalExtrato(entradas, t.lNumeroConciliacaoEnt);
-        const CURRENCY extratoSaida = TotalExtrato(saidas, t.lNumeroConciliacaoSai);
+        const SomaVerificada ladoEntrada = TotalTesouraria(todos, t, true);
+        const SomaVerificada ladoSaida = TotalTesouraria(todos, t, false);
+        const SomaVerificada extratoEntrada = TotalExtrato(entradas, t.lNumeroConciliacaoEnt);
+        const SomaVerificada extratoSaida = TotalExtrato(saidas, t.lNumeroConciliacaoSai);
         char lado = 0;
-        if (ladoEntrada.int64 == extratoEntrada.int64) {
+        if (ladoEntrada.Igual(extratoEntrada)) {
             lado = 'E';
-        } else if (ladoEntrada.int64 == extratoSaida.int64) {
+        } else if (ladoEntrada.Igual(extratoSaida)) {
             lado = 'S';
-        } else if (ladoSaida.int64 == extratoEntrada.int64) {
+        } else if (ladoSaida.Igual(extratoEntrada)) {
             lado = 'E';
-        } else if (ladoSaida.int64 == extratoSaida.int64) {
+        } else if (ladoSaida.Igual(extratoSaida)) {
             lado = 'S';
         }
         if (lado == 'E') {
