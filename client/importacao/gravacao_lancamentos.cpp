@@ -44,6 +44,8 @@ GravacaoLancamentos::GravacaoLancamentos(const PedidoImportacao& pedido, ITQCL_E
     std::string minuscula = unidadeCp1252_;
     minuscula.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(minuscula[0])));
     repetidoNoArquivo_ = Utf8ParaCp1252("igual à ") + minuscula + " ";
+    repetidoGravado_ = Utf8ParaCp1252("igual ao lançamento nº ");
+    jaGravado_ = Utf8ParaCp1252(" já gravado");
 }
 
 void GravacaoLancamentos::Lancamento(const LancamentoLido& lido) {
@@ -107,22 +109,25 @@ void GravacaoLancamentos::Recusa(const LancamentoLido& lido, MotivoRecusa motivo
                                  std::string_view detalhe) {
     ++recusados_;
     ++porMotivo_[static_cast<size_t>(motivo)];
-    std::string_view descricao = NomeCp1252(motivo);
+    // "Linha 12: <reason> - <text>", in one buffer for the whole import.
+    entrada_.assign(unidadeCp1252_);
+    entrada_ += ' ';
+    entrada_ += std::to_string(lido.numero);
+    entrada_ += ": ";
+    const size_t inicio = entrada_.size();
+    entrada_ += NomeCp1252(motivo);
     if (!detalhe.empty()) {
-        entrada_.assign(descricao);
         entrada_ += ": ";
         entrada_ += detalhe;
-        descricao = entrada_;
     }
     if (pedido_.simular) {
-        Simula(ItemSimulado::Destino::Recusado, lido, motivo, descricao);
+        Simula(ItemSimulado::Destino::Recusado, lido, motivo,
+               std::string_view(entrada_).substr(inicio));
         return;
     }
-    std::string linha = unidadeCp1252_ + " " + std::to_string(lido.numero) + ": ";
-    linha += descricao;
-    linha += " - ";
-    linha += lido.origem;
-    erros_->Adiciona(linha);
+    entrada_ += " - ";
+    entrada_ += lido.origem;
+    erros_->Adiciona(entrada_);
 }
 
 void GravacaoLancamentos::Erro(MotivoRecusa motivo, std::string_view texto) {
@@ -154,10 +159,11 @@ void GravacaoLancamentos::Simula(ItemSimulado::Destino destino, const Lancamento
     interacao_.Simulado(item);
 }
 
-std::string GravacaoLancamentos::DescreveRepetido(const Repetido& repetido) const {
+const std::string& GravacaoLancamentos::DescreveRepetido(const Repetido& repetido) {
+    detalhe_.assign(repetido.gravado ? repetidoGravado_ : repetidoNoArquivo_);
+    detalhe_ += std::to_string(repetido.numero);
     if (repetido.gravado) {
-        return Utf8ParaCp1252("igual ao lançamento nº " + std::to_string(repetido.numero) +
-                              " já gravado");
+        detalhe_ += jaGravado_;
     }
-    return repetidoNoArquivo_ + std::to_string(repetido.numero);
+    return detalhe_;
 }

@@ -39,7 +39,7 @@ class GravacaoLancamentos : public IDestinoLeitura {
     void Grava(const LancamentoLido& lido, uint16_t filial, uint16_t conta);
     void Simula(ItemSimulado::Destino destino, const LancamentoLido& lido, MotivoRecusa motivo,
                 std::string_view descricao);
-    std::string DescreveRepetido(const Repetido& repetido) const;
+    const std::string& DescreveRepetido(const Repetido& repetido);
 
     const PedidoImportacao& pedido_;
     ITQCL_Extrato& extrato_;
@@ -50,6 +50,9 @@ class GravacaoLancamentos : public IDestinoLeitura {
     std::string unidadeCp1252_;
     std::string periodo_;            // "01/06/2010 a 30/06/2010"
     std::string repetidoNoArquivo_;  // "igual à linha "
+    std::string repetidoGravado_;    // "igual ao lançamento nº "
+    std::string jaGravado_;          // " já gravado"
+    std::string detalhe_;
     std::string entrada_;
     uint64_t lidos_ = 0;
     uint64_t importados_ = 0;

@@ -43,11 +43,13 @@ NumerosConta Numeros(const ContaOfx& c) {
     return {NumeroDosDigitos(c.banco), NumeroDosDigitos(c.agencia), NumeroDosDigitos(c.conta)};
 }
 
+const std::string kAgencia = Utf8ParaCp1252("\", Agência \"");
+
 // Banco "0001", Agência "3064-2", C/C "12345-6" (Windows-1252).
 std::string DescreveConta(std::string_view banco, std::string_view agencia,
                           std::string_view conta) {
-    return "Banco \"" + std::string(banco) + Utf8ParaCp1252("\", Agência \"") +
-           std::string(agencia) + "\", C/C \"" + std::string(conta) + "\"";
+    return "Banco \"" + std::string(banco) + kAgencia + std::string(agencia) + "\", C/C \"" +
+           std::string(conta) + "\"";
 }
 
 std::string PerguntaOutraConta(const ContaOfx& ofx, const ContaBancaria* escolhida) {
@@ -67,7 +69,7 @@ const std::string kSemFim = Utf8ParaCp1252("o arquivo termina antes do fim da tr
 
 }  // namespace
 
-LancamentoLido LancamentoDaTransacao(const TransacaoOfx& t, std::string& descricao) {
+LancamentoLido LancamentoDaTransacao(const TransacaoOfx& t) {
     LancamentoLido lido;
     lido.numero = t.numero;
     lido.origem = t.texto;
@@ -86,8 +88,10 @@ LancamentoLido LancamentoDaTransacao(const TransacaoOfx& t, std::string& descric
     r.Valor = valor.valor;
     r.Natureza = valor.sinal == '-' || TipoDebito(SemBrancos(t.tipo)) ? '-' : '+';
     r.Documento = Documento(t.documento);
-    descricao = DecodificaEntidades(t.temMemo ? t.memo : t.nome);
-    CopiaTexto(r.cHistBco, descricao);
+    const std::string_view descricao = t.temMemo ? t.memo : t.nome;
+    CopiaTexto(r.cHistBco, descricao.find('&') == std::string_view::npos
+                               ? descricao
+                               : std::string_view(DecodificaEntidades(descricao)));
     if (!t.completa) {
         lido.recusa = MotivoRecusa::TransacaoIncompleta;
         lido.detalhe = kSemFim;
@@ -133,13 +137,12 @@ EntregaOfx EntregaTransacoes(const ArquivoOfx& arquivo, const ContaBancaria* esc
     }
 
     interacao.Progresso(0, arquivo.transacoes);
-    std::string descricao;
     for (size_t i = 0; i < arquivo.extratos.size(); ++i) {
         const ExtratoOfx& extrato = arquivo.extratos[i];
         const std::string conta =
             DescreveConta(extrato.conta.banco, extrato.conta.agencia, extrato.conta.conta);
         for (const TransacaoOfx& transacao : extrato.transacoes) {
-            LancamentoLido lido = LancamentoDaTransacao(transacao, descricao);
+            LancamentoLido lido = LancamentoDaTransacao(transacao);
             if (!aceito[i]) {
                 lido.recusa = MotivoRecusa::OutraConta;
                 lido.detalhe = conta;

@@ -14,8 +14,8 @@
 // type such as DEBIT, FEE, SRVCHG, CHECK, PAYMENT, CASH or DIRECTDEBIT, is a debit), the
 // document (CHECKNUM or CHKNUM, its last nine digits), the description (the MEMO when the
 // transaction has one, otherwise the NAME, character references decoded) and the FITID as the
-// entry's identifier. `descricao` holds the decoded description the entry's text is cut from.
-LancamentoLido LancamentoDaTransacao(const TransacaoOfx& transacao, std::string& descricao);
+// entry's identifier.
+LancamentoLido LancamentoDaTransacao(const TransacaoOfx& transacao);
 
 // Whether the statement's account is the bank account: the bank (when the file names it), the
 // agency (when the file names it) and the account, each compared by its digits as numbers; an
