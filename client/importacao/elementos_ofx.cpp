@@ -108,7 +108,6 @@ bool ElementosOfx::Proximo(ElementoOfx& elemento) {
         }
         const size_t fecha = texto_.find('>', inicio);
         if (fecha == std::string_view::npos) {
-            cortado_ = true;
             posicao_ = texto_.size();
             return false;
         }

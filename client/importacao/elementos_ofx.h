@@ -22,15 +22,13 @@ class ElementosOfx {
   public:
     explicit ElementosOfx(std::string_view texto);
 
-    // The next element; false at the end of the text.
+    // The next element; false at the end of the text, and at a "<" without its ">" (a file cut
+    // short inside a tag).
     bool Proximo(ElementoOfx& elemento);
-    // Whether the text ended inside a tag (a "<" without its ">"): the file was cut short.
-    bool Cortado() const { return cortado_; }
 
   private:
     std::string_view texto_;
     size_t posicao_;
-    bool cortado_ = false;
 };
 
 // The text of a value with its character references decoded: &amp; &lt; &gt; &quot; &apos; and

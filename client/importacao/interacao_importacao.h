@@ -39,7 +39,8 @@ class IInteracaoImportacao {
     // and footer lines the layout makes the import skip; at the end, an import without errors.
     virtual void Informa(const MensagemImportacao& mensagem) = 0;
     // A warning to acknowledge (exclamation icon, OK): the errors file could not be written (the
-    // text names its path), a layout of unknown kind, not enough memory.
+    // text names its path), the layout read no entry from the file, a layout of unknown kind, not
+    // enough memory.
     virtual void Avisa(const MensagemImportacao& mensagem) = 0;
     // The closing question of an import with errors (question icon, Yes and No): true when the
     // person wants to see the errors file; AbreArquivoErros follows.

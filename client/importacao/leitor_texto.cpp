@@ -127,7 +127,8 @@ std::string DataDoCampo(std::string_view texto, size_t tamanho, uint16_t dataIni
 
 namespace {
 
-// The kind of a field: its first flag set, in the order the reader looks at them.
+// Whether the field is read as an amount: of the flags the reader looks at in order, EhValor is
+// the first one set.
 bool EhCampoValor(const _REGEXTLAYFIXOPS& campo) {
     return !campo.EhData && !campo.EhDocumento && !campo.EhSinal && campo.EhValor;
 }
@@ -163,7 +164,6 @@ void LeitorTexto::Le(uint64_t numero, std::string_view linha, IDestinoLeitura& d
     size_t valores = 0;
     for (ColunaValor& coluna : colunas_) {
         coluna = {};
-        coluna.valor.vazio = true;
     }
     for (const _REGEXTLAYFIXOPS& campo : campos_) {
         std::string_view texto;

@@ -20,12 +20,13 @@ TEST(ElementosOfx, TagsValoresEFechamentos) {
                          std::string(e.valor));
     }
     EXPECT_EQ(vistos, (std::vector<std::string>{"OFX=", "A=1", "/A=", "B=2", "C=", "/OFX="}));
-    EXPECT_FALSE(elementos.Cortado());
 
     ElementosOfx cortado("<OFX><TRNAMT>-2<MEM");
+    std::vector<std::string> antesDoCorte;
     while (cortado.Proximo(e)) {
+        antesDoCorte.push_back(std::string(e.nome) + "=" + std::string(e.valor));
     }
-    EXPECT_TRUE(cortado.Cortado());
+    EXPECT_EQ(antesDoCorte, (std::vector<std::string>{"OFX=", "TRNAMT=-2"}));
 }
 
 TEST(DecodificaEntidades, ReferenciasConhecidas) {

@@ -1,5 +1,6 @@
 #include "client/importacao/valor_importado.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "foundation/text.h"
@@ -146,7 +147,6 @@ ValorLido LeValor(std::string_view texto, RegraValor regra) {
     ValorLido lido;
     std::string_view t = Apara(texto);
     if (t.empty()) {
-        lido.vazio = true;
         return lido;
     }
     Marcas marcas;

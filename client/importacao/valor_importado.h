@@ -5,7 +5,8 @@
 // ("1.234,56" and "1,234.56": the last separator marks the decimals), a thousands separator alone
 // when it occurs more than once ("1.234.567" is a whole number), "R$" before the number, and one
 // sign mark: a leading or trailing "-" or "+", a trailing "D" (debit) or "C" (credit), or
-// parentheses around a debit. Blanks around the parts are ignored.
+// parentheses around a debit. Blanks around the parts are ignored; a text of blanks is no amount
+// (zero, without error).
 #pragma once
 
 #include <cstdint>
@@ -37,9 +38,8 @@ enum class ErroValor {
 inline constexpr int64_t kMaiorValorImportado = 9'999'999'999'999'999;
 
 struct ValorLido {
-    CURRENCY valor{};    // never negative
-    char sinal = 0;      // '-' when the text marks a debit, '+' when it marks a credit, 0 unmarked
-    bool vazio = false;  // the text holds nothing but blanks (valor 0, no error)
+    CURRENCY valor{};  // never negative
+    char sinal = 0;    // '-' when the text marks a debit, '+' when it marks a credit, 0 unmarked
     ErroValor erro = ErroValor::Nenhum;
 };
 

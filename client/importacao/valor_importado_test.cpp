@@ -84,11 +84,11 @@ TEST(LeValor, TextosDeValor) {
     }
 }
 
-TEST(LeValor, VazioNaoEErro) {
-    const ValorLido lido = LeValor("   ", RegraValor::Texto);
-    EXPECT_TRUE(lido.vazio);
+TEST(LeValor, SoBrancosNaoEValorNemErro) {
+    const ValorLido lido = LeValor(" \t ", RegraValor::Texto);
     EXPECT_EQ(lido.erro, ErroValor::Nenhum);
     EXPECT_EQ(lido.valor.int64, 0);
+    EXPECT_EQ(lido.sinal, 0);
 }
 
 TEST(DescreveErroValor, DizOTextoEOMotivo) {
