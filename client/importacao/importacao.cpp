@@ -238,6 +238,7 @@ ResultadoImportacao ImportaOfx(const PedidoImportacao& pedido, TextoArquivo& arq
     resultado.porTransacao = true;
     std::erase(arquivo.texto, '\r');
     const ArquivoOfx ofx = LeArquivoOfx(arquivo.texto);
+    resultado.linhasLidas = ofx.transacoes;
     const std::optional<ContaBancaria> escolhida = ContaEscolhida(pedido, contas, interacao);
     std::optional<ArquivoErros> erros;
     if (!pedido.simular) {
@@ -257,7 +258,6 @@ ResultadoImportacao ImportaOfx(const PedidoImportacao& pedido, TextoArquivo& arq
         destino.Erro(MotivoRecusa::ArquivoIncompleto, ErroNulo(arquivo.posicaoNulo));
     }
     interacao.Progresso(ofx.transacoes, ofx.transacoes);
-    resultado.linhasLidas = ofx.transacoes;
     Conclui(destino, erros ? &*erros : nullptr, interacao, resultado);
     return resultado;
 }

@@ -209,6 +209,7 @@ TEST_F(FormasOfx, ArquivoSoDeOutraContaPedeConfirmacao) {
                                   Extrato(Conta("341", "987", "56789"), kDeposito));
     const ResultadoImportacao recusado = Importa(outra);
     EXPECT_EQ(recusado.situacao, SituacaoImportacao::ContaRecusada);
+    EXPECT_EQ(recusado.linhasLidas, 2u);
     EXPECT_EQ(recusado.importados, 0u);
     ASSERT_EQ(interacao.confirmacoes.size(), 1u);
     EXPECT_EQ(interacao.confirmacoes[0].texto,
