@@ -56,6 +56,10 @@ std::string Utf16LeParaUtf8(std::string_view bytes) {
     return Converte("UTF-16LE", "UTF-8", bytes, "\xEF\xBF\xBD", 2);
 }
 
+std::string Utf16BeParaUtf8(std::string_view bytes) {
+    return Converte("UTF-16BE", "UTF-8", bytes, "\xEF\xBF\xBD", 2);
+}
+
 std::string Utf8ParaUtf16Le(std::string_view texto) {
     return Converte("UTF-8", "UTF-16LE", texto, std::string_view("?\0", 2), 1);
 }

@@ -14,3 +14,5 @@ std::string Utf8ParaCp1252(std::string_view texto);
 // UTF-16LE bytes, as stored in expandable registry strings, to and from UTF-8.
 std::string Utf16LeParaUtf8(std::string_view bytes);
 std::string Utf8ParaUtf16Le(std::string_view texto);
+// UTF-16BE bytes to UTF-8. In both UTF-16 readings a malformed unit becomes U+FFFD.
+std::string Utf16BeParaUtf8(std::string_view bytes);

@@ -43,8 +43,9 @@ echo "== Importação do extrato OFX (Banco do Brasil, conta 3, filial 1)"
     --filial 1 --conta 3 "${periodo[@]}"
 echo
 echo "== Importação do arquivo Febraban 240 (contas lidas do arquivo)"
+# The file's second account is not one of the company's: its lines are refused (exit code 1).
 "$conciliacao" importar --empresa "$empresa" --leiaute "Febraban 240" \
-    --arquivo "$DEMO/extrato-exemplo-febraban240.ret" --filial 0 "${periodo[@]}"
+    --arquivo "$DEMO/extrato-exemplo-febraban240.ret" --filial 0 "${periodo[@]}" || [ $? -eq 1 ]
 echo
 echo "== Importação do extrato em texto separado por \";\" (Caixa, conta 4, filial 2)"
 "$conciliacao" importar --empresa "$empresa" --leiaute "Texto separado por ; (CSV)" \

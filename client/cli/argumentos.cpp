@@ -1,7 +1,7 @@
 #include "client/cli/argumentos.h"
 
 Argumentos::Argumentos(const std::vector<std::string>& palavras,
-                       const std::set<std::string>& comValor) {
+                       const std::set<std::string>& comValor, const std::set<std::string>& chaves) {
     for (size_t i = 0; i < palavras.size(); ++i) {
         const std::string& p = palavras[i];
         if (p.size() < 3 || p.rfind("--", 0) != 0) {
@@ -15,13 +15,16 @@ Argumentos::Argumentos(const std::vector<std::string>& palavras,
                 return;
             }
             valores_[nome] = palavras[++i];
+        } else if (nome != "help" && !chaves.count(nome)) {
+            erro_ = "opção desconhecida: --" + nome;
+            return;
         }
-        chaves_.insert(nome);
+        presentes_.insert(nome);
     }
 }
 
 bool Argumentos::Tem(const std::string& nome) const {
-    return chaves_.count(nome) > 0;
+    return presentes_.count(nome) > 0;
 }
 
 std::string Argumentos::Valor(const std::string& nome, const std::string& padrao) const {

@@ -1,4 +1,5 @@
-// The options of a command: "--name value" pairs and "--flag" switches.
+// The options of a command: "--name value" pairs and "--flag" switches. Every command declares
+// both; any other word is an error, so a misspelt or unknown option never goes unnoticed.
 #pragma once
 
 #include <map>
@@ -8,8 +9,9 @@
 
 class Argumentos {
   public:
-    // `comValor`: the options that take a value; every other "--name" is a switch.
-    Argumentos(const std::vector<std::string>& palavras, const std::set<std::string>& comValor);
+    // `comValor`: the options that take a value; `chaves`: the switches ("help" is always one).
+    Argumentos(const std::vector<std::string>& palavras, const std::set<std::string>& comValor,
+               const std::set<std::string>& chaves = {});
 
     bool Tem(const std::string& nome) const;
     std::string Valor(const std::string& nome, const std::string& padrao = {}) const;
@@ -18,6 +20,6 @@ class Argumentos {
 
   private:
     std::map<std::string, std::string> valores_;
-    std::set<std::string> chaves_;
+    std::set<std::string> presentes_;
     std::string erro_;
 };

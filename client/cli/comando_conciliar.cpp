@@ -15,7 +15,7 @@ constexpr const char* kUso =
 }  // namespace
 
 int ComandoConciliar(const std::vector<std::string>& palavras) {
-    const Argumentos a(palavras, OpcoesExtratoDoPeriodo());
+    const Argumentos a(palavras, OpcoesExtratoDoPeriodo(), {"documento"});
     ExtratoDoPeriodo pedido;
     int codigo = 0;
     if (!LeExtratoDoPeriodo(a, kUso, &pedido, &codigo)) {

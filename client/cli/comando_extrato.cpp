@@ -73,7 +73,7 @@ HRESULT LeLancamentos(ITQCL_Extrato& extrato, uint16_t filial, uint16_t conta, u
 }
 
 int ComandoExtrato(const std::vector<std::string>& palavras) {
-    const Argumentos a(palavras, OpcoesExtratoDoPeriodo());
+    const Argumentos a(palavras, OpcoesExtratoDoPeriodo(), {"csv"});
     ExtratoDoPeriodo pedido;
     int codigo = 0;
     if (!LeExtratoDoPeriodo(a, kUso, &pedido, &codigo)) {

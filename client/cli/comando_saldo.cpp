@@ -23,13 +23,14 @@ int ComandoSaldo(const std::vector<std::string>& palavras) {
         return Ajuda(kUso);
     }
     if (!a.Erro().empty() || a.Tem("mes") == a.Tem("dia")) {
-        return Uso(kUso);
+        return Uso(kUso, a.Erro().empty() ? "informe --mes ou --dia" : a.Erro());
     }
     IdentidadeSessao id;
     uint32_t filial = 0;
     uint32_t conta = 0;
-    if (!LeIdentidade(a, &id) || !LeNumero(a, "filial", 999, &filial) ||
-        !LeNumero(a, "conta", 65535, &conta)) {
+    // Balances are written only for a branch of the company; they are read for any (0: all).
+    const bool grava = a.Tem("anterior") || a.Tem("atual");
+    if (!LeIdentidade(a, &id) || !LeFilialEConta(a, id, !grava, &filial, &conta)) {
         return 2;
     }
     std::unique_ptr<ITQCL_Extrato> extrato;
@@ -55,7 +56,7 @@ int ComandoSaldo(const std::vector<std::string>& palavras) {
     if (!LeMes(a, "mes", &mes)) {
         return 2;
     }
-    if (a.Tem("anterior") || a.Tem("atual")) {
+    if (grava) {
         CURRENCY anterior{};
         CURRENCY atual{};
         if (!LeValor(a, "anterior", &anterior) || !LeValor(a, "atual", &atual)) {

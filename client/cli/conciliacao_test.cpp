@@ -10,9 +10,10 @@ TEST_F(LinhaDeComando, ImportaOsTresExemplosConciliaELista) {
     ASSERT_EQ(ofx.codigo, 0) << ofx.texto;
     EXPECT_NE(ofx.texto.find("importadas: 8; recusadas: 0"), std::string::npos) << ofx.texto;
 
+    // The sample's second account is not the company's: its lines are refused (exit code 1).
     const SaidaPrograma febraban =
         Importa("Febraban 240", "extrato-exemplo-febraban240.ret", {"--filial", "0"});
-    ASSERT_EQ(febraban.codigo, 0) << febraban.texto;
+    ASSERT_EQ(febraban.codigo, 1) << febraban.texto;
     EXPECT_NE(febraban.texto.find("importadas: 8; recusadas: 3"), std::string::npos)
         << febraban.texto;
     EXPECT_TRUE(std::filesystem::exists(hives.Pasta().Em("ArqErros.txt")));
@@ -25,6 +26,7 @@ TEST_F(LinhaDeComando, ImportaOsTresExemplosConciliaELista) {
     const SaidaPrograma repetida = Importa("Texto separado por ; (CSV)", "extrato-exemplo.csv",
                                            {"--filial", "2", "--conta", "4"});
     EXPECT_NE(repetida.texto.find("(duplicadas: 10)"), std::string::npos) << repetida.texto;
+    EXPECT_EQ(repetida.codigo, 3) << repetida.texto;
 
     const SaidaPrograma conciliar = Conciliacao({"conciliar", "--filial", "0", "--conta", "4",
                                                  "--inicio", "01/06/2010", "--fim", "30/06/2010"});
@@ -69,14 +71,14 @@ TEST_F(LinhaDeComando, SaldosEErrosClaros) {
     EXPECT_EQ(Conciliacao({"importar", "--leiaute", "NÃO EXISTE", "--arquivo", "x", "--filial", "1",
                            "--conta", "3", "--inicio", "01/06/2010", "--fim", "30/06/2010"})
                   .codigo,
-              1);
+              2);
     const SaidaPrograma semArquivo =
         Importa("OFX/OFC", "extrato-exemplo.ofx", {"--filial", "1", "--conta", "3"});
     std::filesystem::remove(hives.Pasta().Em("extrato-exemplo.ofx"));
     const SaidaPrograma ausente = Conciliacao(
         {"importar", "--leiaute", "OFX/OFC", "--arquivo", hives.Pasta().Em("extrato-exemplo.ofx"),
          "--filial", "1", "--conta", "3", "--inicio", "01/06/2010", "--fim", "30/06/2010"});
-    EXPECT_EQ(ausente.codigo, 1) << ausente.texto;
+    EXPECT_EQ(ausente.codigo, 3) << ausente.texto;
     EXPECT_EQ(Conciliacao({"extrato", "--filial", "1", "--conta", "3", "--inicio", "31/02/2010",
                            "--fim", "30/06/2010"})
                   .codigo,

@@ -21,7 +21,10 @@ constexpr const char* kAjuda =
     "  contabil   concilia o extrato com os lançamentos contábeis e mostra as pendências\n"
     "\n"
     "Use \"conciliacao COMANDO --help\" para as opções de cada um. Datas DD/MM/AAAA,\n"
-    "valores 1.234,56. A empresa é a registrada na instalação (vozsuite empresa).\n";
+    "valores 1.234,56. A empresa é a registrada na instalação (vozsuite empresa).\n"
+    "\n"
+    "Saída: 0 feito; 1 a operação falhou (importar: algumas linhas recusadas); 2 erro de uso;\n"
+    "3 (importar) nada pôde ser importado ou o servidor deixou de responder.\n";
 
 }  // namespace
 

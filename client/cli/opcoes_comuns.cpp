@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/cli/cadastro_empresa.h"
 #include "foundation/dates.h"
 #include "foundation/money_text.h"
 
@@ -29,6 +30,20 @@ bool LeNumero(const Argumentos& a, const std::string& nome, uint32_t maximo, uin
     }
     *valor = static_cast<uint32_t>(n);
     return true;
+}
+
+bool LeFilialEConta(const Argumentos& a, const IdentidadeSessao& id, bool todasAsFiliais,
+                    uint32_t* filial, uint32_t* conta) {
+    if (!LeNumero(a, "filial", kMaiorFilial, filial) || !LeNumero(a, "conta", kMaiorConta, conta)) {
+        return false;
+    }
+    if (*conta == 0) {
+        std::fprintf(stderr, "conciliacao: --conta deve ser um número de 1 a %u\n", kMaiorConta);
+        return false;
+    }
+    return ((todasAsFiliais && *filial == 0) ||
+            FilialCadastrada(id, static_cast<uint16_t>(*filial))) &&
+           ContaBancariaCadastrada(id, *conta);
 }
 
 bool LeIdentidade(const Argumentos& a, IdentidadeSessao* id) {
@@ -92,7 +107,10 @@ int Falha(const std::string& oque, HRESULT hr) {
     return 1;
 }
 
-int Uso(const char* texto) {
+int Uso(const char* texto, const std::string& erro) {
+    if (!erro.empty()) {
+        std::fprintf(stderr, "conciliacao: %s\n", erro.c_str());
+    }
     std::fputs(texto, stderr);
     return 2;
 }
@@ -113,15 +131,13 @@ bool LeExtratoDoPeriodo(const Argumentos& a, const char* uso, ExtratoDoPeriodo* 
         return false;
     }
     if (!a.Erro().empty()) {
-        std::fprintf(stderr, "conciliacao: %s\n", a.Erro().c_str());
-        *codigo = Uso(uso);
+        *codigo = Uso(uso, a.Erro());
         return false;
     }
     uint32_t filial = 0;
     uint32_t conta = 0;
-    if (!LeIdentidade(a, &extrato->id) || !LeNumero(a, "filial", 999, &filial) ||
-        !LeNumero(a, "conta", 65535, &conta) || !LeData(a, "inicio", &extrato->inicio) ||
-        !LeData(a, "fim", &extrato->fim)) {
+    if (!LeIdentidade(a, &extrato->id) || !LeFilialEConta(a, extrato->id, true, &filial, &conta) ||
+        !LeData(a, "inicio", &extrato->inicio) || !LeData(a, "fim", &extrato->fim)) {
         *codigo = 2;
         return false;
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/dates.h"
+
 inline constexpr std::string_view kBrancos = " \t";
 
 inline std::string_view SemBrancosFinais(std::string_view texto) {
@@ -50,16 +52,21 @@ inline std::string MontaData(std::string_view dia, std::string_view mes, std::st
     return data;
 }
 
-// A text of the file followed by why it gave no entry and the server's result:
-// "<texto> - <motivo> (0x80040000)".
-inline std::string DescreveFalha(std::string_view texto, std::string_view motivo, int32_t hr) {
+// A server's result as people read it: "0x80040000".
+inline std::string CodigoHexa(int32_t hr) {
     char codigo[16];
     std::snprintf(codigo, sizeof codigo, "0x%08X", static_cast<unsigned>(hr));
-    std::string descricao(texto);
-    descricao += " - ";
-    descricao += motivo;
-    descricao += " (";
-    descricao += codigo;
-    descricao += ')';
-    return descricao;
+    return codigo;
+}
+
+// DD/MM/YYYY of a date number; 00/00/0000 for no date.
+inline std::string DataQuatroDigitos(uint16_t data) {
+    uint16_t dia = 0;
+    uint16_t mes = 0;
+    uint16_t ano = 0;
+    DecodificaData(data, &dia, &mes, &ano);
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%02u/%02u/%04u", unsigned{dia}, unsigned{mes},
+                  unsigned{ano});
+    return texto;
 }

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr std::string_view kMarcaOrdemBytes = "\xEF\xBB\xBF";
+constexpr std::string_view kMarcaUtf16Le = "\xFF\xFE";
+constexpr std::string_view kMarcaUtf16Be = "\xFE\xFF";
 // Where the header of an OFX text without "<OFX>" is taken to end.
 constexpr size_t kTamanhoMaximoCabecalho = 4096;
 
@@ -78,6 +80,19 @@ bool OfxDeclaraUtf8(std::string_view texto) {
     return ContemSemCaixa(cabecalho, "ENCODING:UTF-8") ||
            ContemSemCaixa(cabecalho, "ENCODING=\"UTF-8\"") ||
            ContemSemCaixa(cabecalho, "ENCODING='UTF-8'");
+}
+
+bool ConverteUtf16(std::string& texto) {
+    const std::string_view t = texto;
+    if (t.starts_with(kMarcaUtf16Le)) {
+        texto = Utf16LeParaUtf8(t.substr(kMarcaUtf16Le.size()));
+        return true;
+    }
+    if (t.starts_with(kMarcaUtf16Be)) {
+        texto = Utf16BeParaUtf8(t.substr(kMarcaUtf16Be.size()));
+        return true;
+    }
+    return false;
 }
 
 void ConverteParaCp1252(std::string& texto, bool ofx) {

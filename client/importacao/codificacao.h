@@ -11,6 +11,10 @@ bool Utf8Valido(std::string_view texto);
 // "ENCODING:UTF-8" in the header lines, or encoding="UTF-8" in the XML declaration.
 bool OfxDeclaraUtf8(std::string_view texto);
 
+// A text that begins with a UTF-16 byte order mark (FF FE little-endian, FE FF big-endian) becomes
+// UTF-8, its mark dropped; true when it did. Any other text stays as it is.
+bool ConverteUtf16(std::string& texto);
+
 // Turns the text of a statement file into Windows-1252: a leading UTF-8 byte order mark is
 // dropped; a text that is valid UTF-8 and holds characters beyond ASCII, or an OFX text whose
 // header declares UTF-8, is converted, a character with no Windows-1252 form (or a malformed

@@ -81,7 +81,7 @@ TEST_F(EntradasRuins, LinhaDeUmMegaEVaiInteiraParaOsErros) {
         Importa(enorme + "\n" + semSeparador + "\n02/06/2010;2;C;20,00;OK\n");
     EXPECT_EQ(r.importados, 2u);
     EXPECT_EQ(r.recusados, 1u);
-    EXPECT_EQ(Erros(), semSeparador + "\n");
+    EXPECT_EQ(Erros(), "Linha 2: Data inv\xE1lida - " + semSeparador + "\n");
     EXPECT_EQ(std::string(empresa.Lancamentos(1, 12)[0].cHistBco), std::string(49, 'X'));
 }
 

@@ -1,9 +1,12 @@
-// Where the readers' entries go in an import: each is validated, checked against the duplicate
-// keys (when the check is on), and written with Grava; what is refused, and what the server does
-// not store, goes to the errors file with the reason.
+// Where the readers' entries go in an import: balance rows are skipped; every other entry is
+// validated, checked against the duplicate keys (when the check is on) and written with Grava, or,
+// in a simulation, only told to the person. What is refused, and what the server does not store,
+// goes to the errors file as "<Linha|Transação> N: <reason> - <text of the file>".
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "client/importacao/arquivo_erros.h"
@@ -14,25 +17,48 @@
 class GravacaoLancamentos : public IDestinoLeitura {
   public:
     // `chaves`: the keys of the entries stored in the period, or nullptr when the check is off.
-    // Entries that name no statement (iConta 0) belong to the request's statement.
+    // `erros`: nullptr in a simulation. `unidade`: what the numbers count, "Linha" or "Transação"
+    // (UTF-8). Entries that name no statement (iConta 0) belong to the request's statement.
     GravacaoLancamentos(const PedidoImportacao& pedido, ITQCL_Extrato& extrato,
                         IInteracaoImportacao& interacao, ConjuntoChaves* chaves,
-                        ArquivoErros& erros);
+                        ArquivoErros* erros, std::string_view unidade);
 
-    void Lancamento(const tagREGEXT_BANPS& registro, std::string_view origem) override;
-    void Erro(std::string_view texto) override;
+    void Lancamento(const LancamentoLido& lido) override;
+    void Erro(MotivoRecusa motivo, std::string_view texto) override;
 
+    // Entries handed over, balance rows and refused ones included.
+    uint64_t Lidos() const { return lidos_; }
     uint64_t Importados() const { return importados_; }
-    uint64_t Duplicados() const { return duplicados_; }
+    uint64_t Recusados() const { return recusados_; }
+    uint64_t Desconsiderados() const { return desconsiderados_; }
+    const std::array<uint64_t, kQuantidadeMotivos>& PorMotivo() const { return porMotivo_; }
+    bool ServidorPerdido() const { return servidorPerdido_; }
 
   private:
+    void Recusa(const LancamentoLido& lido, MotivoRecusa motivo, std::string_view detalhe);
+    void Grava(const LancamentoLido& lido, uint16_t filial, uint16_t conta);
+    void Simula(ItemSimulado::Destino destino, const LancamentoLido& lido, MotivoRecusa motivo,
+                std::string_view descricao);
+    const std::string& DescreveRepetido(const Repetido& repetido);
+
     const PedidoImportacao& pedido_;
     ITQCL_Extrato& extrato_;
     IInteracaoImportacao& interacao_;
     ConjuntoChaves* chaves_;
-    ArquivoErros& erros_;
+    ArquivoErros* erros_;
+    std::string unidade_;  // UTF-8
+    std::string unidadeCp1252_;
+    std::string periodo_;            // "01/06/2010 a 30/06/2010"
+    std::string repetidoNoArquivo_;  // "igual à linha "
+    std::string repetidoGravado_;    // "igual ao lançamento nº "
+    std::string jaGravado_;          // " já gravado"
+    std::string detalhe_;
     std::string entrada_;
+    uint64_t lidos_ = 0;
     uint64_t importados_ = 0;
-    uint64_t duplicados_ = 0;
+    uint64_t recusados_ = 0;
+    uint64_t desconsiderados_ = 0;
+    std::array<uint64_t, kQuantidadeMotivos> porMotivo_{};
     bool falhaInformada_ = false;
+    bool servidorPerdido_ = false;
 };

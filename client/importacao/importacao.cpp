@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -11,9 +12,10 @@
 #include "client/importacao/campos.h"
 #include "client/importacao/chamadas_servidor.h"
 #include "client/importacao/codificacao.h"
+#include "client/importacao/extrato_ofx.h"
 #include "client/importacao/gravacao_lancamentos.h"
+#include "client/importacao/importacao_ofx.h"
 #include "client/importacao/leitor_febraban.h"
-#include "client/importacao/leitor_ofx.h"
 #include "client/importacao/leitor_texto.h"
 #include "client/importacao/leitura_arquivo.h"
 #include "client/importacao/validacao.h"
@@ -26,7 +28,6 @@ constexpr uint32_t kMensagemArquivoNaoAberto = 5813;
 constexpr uint32_t kMensagemLeiauteSemCampos = 5828;
 // Stored entries fetched per call when the duplicate keys are loaded.
 constexpr int32_t kRegistrosPorBusca = 10000;
-constexpr uint64_t kIntervaloProgresso = 1024;
 
 const std::string kTituloImportacao = "Importação";
 
@@ -68,7 +69,7 @@ void CarregaChaves(const PedidoImportacao& pedido, uint16_t filial, uint16_t con
             return;
         }
         for (const tagREGEXT_BANPS& registro : registros) {
-            chaves.Adiciona(registro, filial, conta);
+            chaves.AdicionaGravado(registro, filial, conta);
         }
     }
 }
@@ -98,29 +99,53 @@ std::string ErroNulo(uint64_t posicao) {
                           " do arquivo: o restante do arquivo não foi lido.");
 }
 
-void Conclui(const ArquivoErros& erros, bool gravado, IInteracaoImportacao& interacao,
-             ResultadoImportacao& resultado) {
-    if (erros.Entradas() == 0) {
+const std::string kErroSemFimOfx =
+    Utf8ParaCp1252("Arquivo OFX incompleto: o texto termina antes de </OFX> (ou </OFC>).");
+
+void Conclui(const GravacaoLancamentos& destino, ArquivoErros* erros,
+             IInteracaoImportacao& interacao, ResultadoImportacao& resultado) {
+    resultado.importados = destino.Importados();
+    resultado.recusados = destino.Recusados();
+    resultado.desconsiderados = destino.Desconsiderados();
+    resultado.recusasPorMotivo = destino.PorMotivo();
+    resultado.duplicados = resultado.recusasPorMotivo[static_cast<size_t>(MotivoRecusa::Duplicado)];
+    resultado.servidorPerdido = destino.ServidorPerdido();
+    const bool gravado = !erros || erros->Fecha();
+    if (destino.Lidos() == 0 && destino.Recusados() == 0) {
+        resultado.situacao = SituacaoImportacao::NenhumLancamento;
+        interacao.Avisa({kTituloImportacao,
+                         "Nenhum lançamento foi lido do arquivo. Verifique se o leiaute escolhido "
+                         "é o do arquivo."});
+        return;
+    }
+    if (destino.Recusados() == 0) {
         resultado.situacao = SituacaoImportacao::Concluida;
+        if (!erros) {
+            return;
+        }
         interacao.Informa({kTituloImportacao, "Importação concluída com sucesso."});
         return;
     }
-    resultado.arquivoErros = erros.Caminho();
+    if (!erros) {
+        resultado.situacao = SituacaoImportacao::ConcluidaComErros;
+        return;
+    }
+    resultado.arquivoErros = erros->Caminho();
     if (gravado) {
         resultado.situacao = SituacaoImportacao::ConcluidaComErros;
         if (interacao.Pergunta({kTituloImportacao,
                                 "Ocorreram erros na importação. Deseja "
                                 "visualizar o arquivo de erros?"})) {
-            interacao.AbreArquivoErros(erros.Caminho());
+            interacao.AbreArquivoErros(erros->Caminho());
         }
         return;
     }
     resultado.situacao = SituacaoImportacao::ErrosNaoGravados;
-    std::string motivo = CDEVuzeagem::TextoErroSO(static_cast<uint32_t>(erros.Erro()));
+    std::string motivo = CDEVuzeagem::TextoErroSO(static_cast<uint32_t>(erros->Erro()));
     interacao.Avisa({kTituloImportacao,
                      "Ocorreram erros na importação, mas o arquivo de erros não pôde ser gravado "
                      "em " +
-                         erros.Caminho() + (motivo.empty() ? "" : " (" + motivo + ")") + "."});
+                         erros->Caminho() + (motivo.empty() ? "" : " (" + motivo + ")") + "."});
 }
 
 // The statements the import writes into: for Febraban 240 those of the company's bank accounts,
@@ -155,36 +180,86 @@ std::unique_ptr<ILeitorLinhas> CriaLeitor(const PedidoImportacao& pedido,
                                           std::vector<_REGEXTLAYFIXOPS> campos,
                                           const ContasFebraban& extratos, ITQCL_Extrato& extrato,
                                           IInteracaoImportacao& interacao) {
-    switch (pedido.tipoLeiaute) {
-        case kLeiauteOfx:
-            return std::make_unique<LeitorOfx>();
-        case kLeiauteFebraban240:
-            return std::make_unique<LeitorFebraban>(extratos, pedido.filial, extrato, interacao);
-        default:
-            return std::make_unique<LeitorTexto>(pedido.tipoLeiaute, std::move(campos),
-                                                 pedido.dataInicial);
+    if (pedido.tipoLeiaute == kLeiauteFebraban240) {
+        return std::make_unique<LeitorFebraban>(extratos, pedido.filial, extrato, interacao);
     }
+    return std::make_unique<LeitorTexto>(pedido.tipoLeiaute, std::move(campos), pedido.dataInicial);
 }
 
-// Hands the lines between the header and the footer to the reader, each as its working copy:
-// double quotes removed and, for OFX and Febraban 240, trailing blanks too.
-void LeLinhas(LinhasTexto& linhas, uint64_t cabecalho, uint64_t total, bool aparaFinal,
-              ILeitorLinhas& leitor, IDestinoLeitura& destino, IInteracaoImportacao& interacao) {
+// Hands the lines between the header and the footer to the reader, each with its number in the
+// file.
+void LeLinhas(LinhasTexto& linhas, uint64_t cabecalho, uint64_t total, ILeitorLinhas& leitor,
+              IDestinoLeitura& destino, IInteracaoImportacao& interacao) {
     for (uint64_t i = 0; i < cabecalho; ++i) {
         linhas.Proxima();
     }
     interacao.Progresso(0, total);
-    std::string copia;
     for (uint64_t feitas = 1; feitas <= total; ++feitas) {
-        const std::string_view linha = linhas.Proxima();
-        copia.assign(linha);
-        std::erase(copia, '"');
-        leitor.Le(linha, aparaFinal ? SemBrancosFinais(copia) : std::string_view(copia), destino);
+        leitor.Le(cabecalho + feitas, linhas.Proxima(), destino);
         if (feitas % kIntervaloProgresso == 0) {
             interacao.Progresso(feitas, total);
         }
     }
-    leitor.Termina(destino);
+}
+
+// The bank data of the request's account, when the company lists it.
+std::optional<ContaBancaria> ContaEscolhida(const PedidoImportacao& pedido,
+                                            IContasBancarias& contas,
+                                            IInteracaoImportacao& interacao) {
+    std::vector<ContaBancaria> lista;
+    if (HRESULT hr = contas.ListaContas(&lista); FAILED(hr)) {
+        interacao.InformaErroServidor(hr, 0, 0);
+        return std::nullopt;
+    }
+    for (ContaBancaria& conta : lista) {
+        if (conta.conta == pedido.conta) {
+            return std::move(conta);
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether the text ends inside its last transaction (that transaction's refusal says so).
+bool TerminaNumaTransacao(const ArquivoOfx& ofx) {
+    for (auto e = ofx.extratos.rbegin(); e != ofx.extratos.rend(); ++e) {
+        if (!e->transacoes.empty()) {
+            return !e->transacoes.back().completa;
+        }
+    }
+    return false;
+}
+
+// An OFX is read whole as a stream of elements; its transactions are handed over once the
+// statements of other accounts are settled. The counts are of transactions.
+ResultadoImportacao ImportaOfx(const PedidoImportacao& pedido, TextoArquivo& arquivo,
+                               ITQCL_Extrato& extrato, IContasBancarias& contas,
+                               IInteracaoImportacao& interacao, ConjuntoChaves* chaves) {
+    ResultadoImportacao resultado;
+    resultado.porTransacao = true;
+    std::erase(arquivo.texto, '\r');
+    const ArquivoOfx ofx = LeArquivoOfx(arquivo.texto);
+    resultado.linhasLidas = ofx.transacoes;
+    const std::optional<ContaBancaria> escolhida = ContaEscolhida(pedido, contas, interacao);
+    std::optional<ArquivoErros> erros;
+    if (!pedido.simular) {
+        erros.emplace(CaminhoArquivoErros(pedido.arquivo), 0, 0);
+    }
+    GravacaoLancamentos destino(pedido, extrato, interacao, chaves, erros ? &*erros : nullptr,
+                                "Transação");
+    if (EntregaTransacoes(ofx, escolhida ? &*escolhida : nullptr, interacao, destino) ==
+        EntregaOfx::ContaRecusada) {
+        resultado.situacao = SituacaoImportacao::ContaRecusada;
+        return resultado;
+    }
+    if ((ofx.ofx || ofx.transacoes > 0) && !ofx.fechado && !TerminaNumaTransacao(ofx)) {
+        destino.Erro(MotivoRecusa::ArquivoIncompleto, kErroSemFimOfx);
+    }
+    if (arquivo.dadosAposNulo) {
+        destino.Erro(MotivoRecusa::ArquivoIncompleto, ErroNulo(arquivo.posicaoNulo));
+    }
+    interacao.Progresso(ofx.transacoes, ofx.transacoes);
+    Conclui(destino, erros ? &*erros : nullptr, interacao, resultado);
+    return resultado;
 }
 
 ResultadoImportacao Importa(const PedidoImportacao& pedido, ITQCL_Extrato& extrato,
@@ -232,8 +307,9 @@ ResultadoImportacao Importa(const PedidoImportacao& pedido, ITQCL_Extrato& extra
         resultado.situacao = SituacaoImportacao::ArquivoVazio;
         return resultado;
     }
+    ConjuntoChaves* verifica = (pedido.opcoes & kVerificaDuplicidade) ? &chaves : nullptr;
     if (tipo == kLeiauteOfx) {
-        arquivo.texto = NormalizaOfx(arquivo.texto);
+        return ImportaOfx(pedido, arquivo, extrato, contas, interacao, verifica);
     }
 
     LinhasTexto linhas(arquivo.texto);
@@ -243,22 +319,20 @@ ResultadoImportacao Importa(const PedidoImportacao& pedido, ITQCL_Extrato& extra
         leiaute.iLinhasFinDesc <= quantidade - cabecalho ? leiaute.iLinhasFinDesc : 0;
     const uint64_t total = quantidade - cabecalho - rodape;
 
-    ArquivoErros erros(CaminhoArquivoErros(pedido.arquivo), cabecalho, rodape);
-    GravacaoLancamentos destino(pedido, extrato, interacao,
-                                (pedido.opcoes & kVerificaDuplicidade) ? &chaves : nullptr, erros);
+    std::optional<ArquivoErros> erros;
+    if (!pedido.simular) {
+        erros.emplace(CaminhoArquivoErros(pedido.arquivo), cabecalho, rodape);
+    }
+    GravacaoLancamentos destino(pedido, extrato, interacao, verifica, erros ? &*erros : nullptr,
+                                "Linha");
     const auto leitor = CriaLeitor(pedido, std::move(campos), extratos, extrato, interacao);
-    LeLinhas(linhas, cabecalho, total, !leiauteTexto, *leitor, destino, interacao);
+    LeLinhas(linhas, cabecalho, total, *leitor, destino, interacao);
     if (arquivo.dadosAposNulo) {
-        destino.Erro(ErroNulo(arquivo.posicaoNulo));
+        destino.Erro(MotivoRecusa::ArquivoIncompleto, ErroNulo(arquivo.posicaoNulo));
     }
     interacao.Progresso(total, total);
-
     resultado.linhasLidas = total;
-    resultado.importados = destino.Importados();
-    resultado.duplicados = destino.Duplicados();
-    resultado.recusados = erros.Entradas();
-    const bool gravado = erros.Fecha();
-    Conclui(erros, gravado, interacao, resultado);
+    Conclui(destino, erros ? &*erros : nullptr, interacao, resultado);
     return resultado;
 }
 

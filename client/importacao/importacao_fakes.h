@@ -73,14 +73,33 @@ class ContasEmMemoria : public IContasBancarias {
     HRESULT falha = S_OK;
 };
 
-// Records every message; answers each question with `resposta`.
+// Records every message; answers the closing question with `resposta` and the question about a
+// file of another account with `aceitaOutraConta`.
 class InteracaoGravada : public IInteracaoImportacao {
   public:
+    struct Simulacao {
+        ItemSimulado::Destino destino;
+        uint64_t numero;
+        tagREGEXT_BANPS registro;
+        MotivoRecusa motivo;
+        std::string descricao;
+        std::string origem;
+    };
+
     void Informa(const MensagemImportacao& mensagem) override { informados.push_back(mensagem); }
     void Avisa(const MensagemImportacao& mensagem) override { avisos.push_back(mensagem); }
     bool Pergunta(const MensagemImportacao& mensagem) override {
         perguntas.push_back(mensagem);
         return resposta;
+    }
+    bool ConfirmaOutraConta(const MensagemImportacao& mensagem) override {
+        confirmacoes.push_back(mensagem);
+        return aceitaOutraConta;
+    }
+    void Simulado(const ItemSimulado& item) override {
+        simulados.push_back({item.destino, item.numero,
+                             item.registro ? *item.registro : tagREGEXT_BANPS{}, item.motivo,
+                             item.descricao, item.origem});
     }
     void MostraMensagem(uint32_t numero) override { mensagens.push_back(numero); }
     void InformaErroServidor(HRESULT hr, uint32_t codigo, uint32_t) override {
@@ -92,28 +111,46 @@ class InteracaoGravada : public IInteracaoImportacao {
     }
 
     bool resposta = true;
+    bool aceitaOutraConta = false;
     std::vector<MensagemImportacao> informados;
     std::vector<MensagemImportacao> avisos;
     std::vector<MensagemImportacao> perguntas;
+    std::vector<MensagemImportacao> confirmacoes;
+    std::vector<Simulacao> simulados;
     std::vector<uint32_t> mensagens;
     std::vector<std::pair<HRESULT, uint32_t>> errosServidor;  // result and call code
     std::vector<std::string> abertos;
     std::vector<std::pair<uint64_t, uint64_t>> progresso;
 };
 
-// Keeps what a line reader delivers.
+// Keeps what a reader delivers: the entries it accepts, those it refuses with its reason, and the
+// texts that give no entry.
 class DestinoGravado : public IDestinoLeitura {
   public:
     struct Entrada {
         tagREGEXT_BANPS registro;
         std::string origem;
+        uint64_t numero;
+        std::string identificador;
     };
-    void Lancamento(const tagREGEXT_BANPS& registro, std::string_view origem) override {
-        lancamentos.push_back({registro, std::string(origem)});
+    struct Recusa {
+        MotivoRecusa motivo;
+        std::string detalhe;
+        std::string origem;
+        uint64_t numero;
+    };
+    void Lancamento(const LancamentoLido& lido) override {
+        if (lido.recusa == MotivoRecusa::Nenhum) {
+            lancamentos.push_back({lido.registro, std::string(lido.origem), lido.numero,
+                                   std::string(lido.identificador)});
+        } else {
+            recusas.push_back({lido.recusa, lido.detalhe, std::string(lido.origem), lido.numero});
+        }
     }
-    void Erro(std::string_view texto) override { erros.emplace_back(texto); }
+    void Erro(MotivoRecusa, std::string_view texto) override { erros.emplace_back(texto); }
 
     std::vector<Entrada> lancamentos;
+    std::vector<Recusa> recusas;
     std::vector<std::string> erros;
 };
 

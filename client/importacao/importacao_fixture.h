@@ -1,6 +1,7 @@
-// The fixture of the import tests: a company with its statement object, a folder of files to
-// import, a ";"-separated layout (date, document, sign, amount, description) and a request that
-// imports into branch 1, account 12, June 2010, with every duplicate check on.
+// The fixture of the import tests: a company with its statement object and two bank accounts (12
+// and 13, bank 001, agency 1234-5), a folder of files to import, a ";"-separated layout (date,
+// document, sign, amount, description) and a request that imports into branch 1, account 12,
+// June 2010, with every duplicate check on.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@ class Importacao : public ::testing::Test {
         pedido.opcoes = kVerificaDuplicidade | kDuplicidadeTodos;
         pedido.tipoLeiaute = 2;
         pedido.sessao = 1;
+        contas.contas = {{12, "001", "1234-5", "12345-6", {1}},
+                         {13, "001", "1234-5", "67890-1", {1}}};
     }
     std::string Arquivo(const std::string& nome) const { return importados.Em(nome); }
     ResultadoImportacao Importa(const std::string& conteudo) {

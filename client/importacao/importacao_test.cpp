@@ -7,6 +7,7 @@
 
 #include "client/importacao/importacao_fixture.h"
 #include "foundation/dates.h"
+#include "foundation/text.h"
 
 namespace {
 
@@ -55,7 +56,10 @@ TEST_F(Importacao, CabecalhoERodapeSaemEMarcamOArquivoDeErros) {
     EXPECT_EQ(r.linhasLidas, 1u);
     EXPECT_EQ(r.recusados, 1u);
     EXPECT_EQ(r.arquivoErros, Arquivo("ArqErros.txt"));
-    EXPECT_EQ(Erros(), std::string(kCabecalho) + "\n31/07/2010;5,00\n" + kRodape + "\n");
+    EXPECT_EQ(Erros(), std::string(kCabecalho) +
+                           "\nLinha 2: Data fora do per\xEDodo: 01/06/2010 a 30/06/2010 - "
+                           "31/07/2010;5,00\n" +
+                           kRodape + "\n");
     EXPECT_EQ(interacao.informados[0].texto,
               "A importação vai desconsiderar 1 linha(s) de Cabeçalho e 1 linha(s) de Rodapé.");
     ASSERT_EQ(interacao.perguntas.size(), 1u);
@@ -70,7 +74,7 @@ TEST_F(Importacao, ContagensMaioresQueOArquivoNaoTiramLinhas) {
     const ResultadoImportacao r = Importa("01/06/2010;1\nruim\nfim\n");
     EXPECT_EQ(r.linhasLidas, 2u);
     EXPECT_EQ(r.importados, 1u);
-    EXPECT_EQ(Erros(), std::string("ruim\n") + kRodape + "\n");
+    EXPECT_EQ(Erros(), std::string("Linha 2: Data inv\xE1lida - ruim\n") + kRodape + "\n");
 
     pedido.posicaoLeiaute = leiautes.Adiciona(Leiaute("CSV", 2, 1, 3),
                                               {Campo(TipoCampo::Data), Campo(TipoCampo::Valor)});
@@ -83,7 +87,7 @@ TEST_F(Importacao, RespostaNaoDeixaOArquivoFechado) {
     EXPECT_EQ(r.situacao, SituacaoImportacao::ConcluidaComErros);
     EXPECT_EQ(interacao.perguntas.size(), 1u);
     EXPECT_TRUE(interacao.abertos.empty());
-    EXPECT_EQ(Erros(), "01/13/2010;1;C;1;X\n");
+    EXPECT_EQ(Erros(), "Linha 1: Data inv\xE1lida - 01/13/2010;1;C;1;X\n");
 }
 
 TEST_F(Importacao, MesmaLinhaDuasVezesComEsemVerificacao) {
@@ -93,8 +97,8 @@ TEST_F(Importacao, MesmaLinhaDuasVezesComEsemVerificacao) {
     EXPECT_EQ(r.duplicados, 1u);
     EXPECT_EQ(r.recusados, 1u);
     EXPECT_EQ(Erros(),
-              "05/06/2010;1;D;10,00;TARIFA - Lan\xE7"
-              "amento Duplicado\n");
+              "Linha 2: Lan\xE7"
+              "amento Duplicado: igual \xE0 linha 1 - 05/06/2010;1;D;10,00;TARIFA\n");
 
     pedido.opcoes = 0;
     pedido.conta = 13;
@@ -154,14 +158,39 @@ TEST_F(Importacao, LinhaQueOServidorNaoGravouVaiParaOsErros) {
     EXPECT_EQ(r.recusados, 2u);
     EXPECT_EQ(r.situacao, SituacaoImportacao::ConcluidaComErros);
     EXPECT_EQ(Erros(),
-              "05/06/2010;666;D;10,00;A - Lan\xE7"
-              "amento n\xE3o gravado (0x80043EB8)\n"
-              "07/06/2010;666;C;30,00;C - Lan\xE7"
-              "amento n\xE3o gravado (0x80043EB8)\n");
+              "Linha 1: Lan\xE7"
+              "amento n\xE3o gravado: 0x80043EB8 - 05/06/2010;666;D;10,00;A\n"
+              "Linha 3: Lan\xE7"
+              "amento n\xE3o gravado: 0x80043EB8 - 07/06/2010;666;C;30,00;C\n");
+    EXPECT_FALSE(r.servidorPerdido);
     ASSERT_EQ(interacao.errosServidor.size(), 1u);
     EXPECT_EQ(interacao.errosServidor[0],
               (std::pair<HRESULT, uint32_t>{static_cast<HRESULT>(0x80043EB8u), 202975u}));
     EXPECT_EQ(empresa.Lancamentos(1, 12).size(), 1u);
+}
+
+// The statement object of a server that went away after the first entry.
+class ExtratoDeServidorQueCaiu : public TQCL_Extrato {
+  public:
+    HRESULT Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& r, int32_t lNumeroSessao,
+                  int32_t* lPosicaoOut) override {
+        if (gravados++ > 0) {
+            return RPC_E_DISCONNECTED;
+        }
+        return TQCL_Extrato::Grava(lPosicaoIn, r, lNumeroSessao, lPosicaoOut);
+    }
+    int gravados = 0;
+};
+
+TEST_F(Importacao, ServidorQueCaiNoMeioEDito) {
+    ExtratoDeServidorQueCaiu extrato;
+    ASSERT_EQ(extrato.Inicializa("EMP1", 1, 1), S_OK);
+    GravaArquivo(pedido.arquivo, "05/06/2010;1;D;10,00;A\n06/06/2010;2;C;20,00;B\n");
+    const ResultadoImportacao r = ImportaExtratos(pedido, extrato, leiautes, contas, interacao);
+    EXPECT_EQ(r.importados, 1u);
+    EXPECT_EQ(r.recusados, 1u);
+    EXPECT_TRUE(r.servidorPerdido);
+    EXPECT_EQ(r.recusasPorMotivo[static_cast<size_t>(MotivoRecusa::NaoGravado)], 1u);
 }
 
 TEST_F(Importacao, ArquivoDeErrosQueNaoPodeSerGravadoEDito) {
@@ -247,7 +276,8 @@ TEST_F(Importacao, OfxNoExtratoEscolhido) {
         "<MEMO>TARIFA MANUTEN\xC3\x87\xC3\x83O</MEMO></STMTTRN>"
         "<STMTTRN><DTPOSTED>20100715</DTPOSTED><TRNAMT>-1.00</TRNAMT><MEMO>JULHO</MEMO>"
         "</STMTTRN></BANKTRANLIST></OFX>");
-    EXPECT_EQ(r.linhasLidas, 18u);
+    EXPECT_TRUE(r.porTransacao);
+    EXPECT_EQ(r.linhasLidas, 2u);
     EXPECT_EQ(r.importados, 1u);
     EXPECT_EQ(r.recusados, 1u);
     const auto lancamentos = empresa.Lancamentos(1, 12);
@@ -255,7 +285,10 @@ TEST_F(Importacao, OfxNoExtratoEscolhido) {
     EXPECT_STREQ(lancamentos[0].Data, "15/06/10");
     EXPECT_EQ(lancamentos[0].Documento, 456);
     EXPECT_STREQ(lancamentos[0].cHistBco, "TARIFA MANUTEN\xC7\xC3O");
-    EXPECT_EQ(Erros(), "<STMTTRN> <DTPOSTED>20100715 <TRNAMT>-1.00 <MEMO>JULHO </STMTTRN>\n");
+    EXPECT_EQ(Erros(),
+              "Transa\xE7\xE3o 2: Data fora do per\xEDodo: 01/06/2010 a 30/06/2010 - "
+              "<STMTTRN><DTPOSTED>20100715</DTPOSTED><TRNAMT>-1.00</TRNAMT><MEMO>JULHO</MEMO>"
+              "</STMTTRN>\n");
 }
 
 TEST_F(Importacao, Utf8ViraWindows1252NosLancamentosENoArquivoDeErros) {
@@ -263,14 +296,120 @@ TEST_F(Importacao, Utf8ViraWindows1252NosLancamentosENoArquivoDeErros) {
         "01/06/2010;1;C;10,00;DEP\xC3\x93SITO \xE2\x9C\x93\n31/06/2010;2;C;1,00;CAF\xC3\x89\n");
     EXPECT_EQ(r.importados, 1u);
     EXPECT_STREQ(empresa.Lancamentos(1, 12)[0].cHistBco, "DEP\xD3SITO ?");
-    EXPECT_EQ(Erros(), "31/06/2010;2;C;1,00;CAF\xC9\n");
+    EXPECT_EQ(Erros(), "Linha 2: Data inv\xE1lida - 31/06/2010;2;C;1,00;CAF\xC9\n");
 }
 
-TEST_F(Importacao, AspasSaemDaCopiaMasFicamNaEntradaDeErro) {
+TEST_F(Importacao, AspasSaemDosCamposMasFicamNaEntradaDeErro) {
     const ResultadoImportacao r =
         Importa("\"01/06/2010\";\"1\";\"C\";\"10,00\";\"A\"\n\"x\";\"\"\n");
     EXPECT_EQ(r.importados, 1u);
-    EXPECT_EQ(Erros(), "\"x\";\"\"\n");
+    EXPECT_EQ(Erros(), "Linha 2: Data inv\xE1lida - \"x\";\"\"\n");
+}
+
+// The faults of a bank's ","-separated statement, each refused with its line and its reason, and
+// its balance rows skipped.
+TEST_F(Importacao, CadaRecusaDizALinhaEOMotivo) {
+    pedido.posicaoLeiaute = leiautes.Adiciona(
+        Leiaute("BANCO", 1, 1), {Campo(TipoCampo::Data), Campo(TipoCampo::Historico),
+                                 Campo(TipoCampo::Documento), Campo(TipoCampo::Valor)});
+    pedido.tipoLeiaute = 1;
+    const ResultadoImportacao gravada = Importa(
+        "Data,Historico,Doc,Valor\n"
+        "01/06/2010,GRAVADA ANTES,7,\"-10,00\"\n");
+    ASSERT_EQ(gravada.importados, 1u);
+    const ResultadoImportacao r = Importa(
+        "Data,Historico,Doc,Valor\n"
+        "31/05/2010,SALDO ANTERIOR,,\"1.000,00\"\n"
+        "02/06/2010,\"PAGTO \"\"A, B\"\"\",12,\"-1.234,56\"\n"
+        "03/06/2010,TED,13,\"1,234\"\n"
+        "31/02/2010,X,14,\"1,00\"\n"
+        "01/07/2010,X,15,\"1,00\"\n"
+        "04/06/2010,X,16,\"0,00\"\n"
+        "02/06/2010,\"PAGTO \"\"A, B\"\"\",12,\"-1.234,56\"\n"
+        "01/06/2010,GRAVADA ANTES,7,\"-10,00\"\n"
+        "05/06/2010,X,17,\"1,00\n"
+        "30/06/2010,SALDO DO DIA,,\"-234,56\"\n");
+    EXPECT_EQ(r.situacao, SituacaoImportacao::ConcluidaComErros);
+    EXPECT_EQ(r.linhasLidas, 10u);
+    EXPECT_EQ(r.importados, 1u);
+    EXPECT_EQ(r.desconsiderados, 2u);
+    EXPECT_EQ(r.recusados, 7u);
+    EXPECT_EQ(r.duplicados, 2u);
+    EXPECT_EQ(r.recusasPorMotivo[static_cast<size_t>(MotivoRecusa::ValorInvalido)], 1u);
+    EXPECT_EQ(Erros(),
+              std::string(kCabecalho) +
+                  "\n"
+                  "Linha 4: Valor inv\xE1lido: \"1,234\" \xE9 amb\xEDguo: separador de milhar ou "
+                  "de decimais - 03/06/2010,TED,13,\"1,234\"\n"
+                  "Linha 5: Data inv\xE1lida - 31/02/2010,X,14,\"1,00\"\n"
+                  "Linha 6: Data fora do per\xEDodo: 01/06/2010 a 30/06/2010 - "
+                  "01/07/2010,X,15,\"1,00\"\n"
+                  "Linha 7: Valor zerado ou ausente - 04/06/2010,X,16,\"0,00\"\n"
+                  "Linha 8: Lan\xE7"
+                  "amento Duplicado: igual \xE0 linha 3 - "
+                  "02/06/2010,\"PAGTO \"\"A, B\"\"\",12,\"-1.234,56\"\n"
+                  "Linha 9: Lan\xE7"
+                  "amento Duplicado: igual ao lan\xE7"
+                  "amento n\xBA 1 j\xE1 gravado - 01/06/2010,GRAVADA ANTES,7,\"-10,00\"\n"
+                  "Linha 10: Aspas sem fechamento - 05/06/2010,X,17,\"1,00\n");
+    const auto lancamentos = empresa.Lancamentos(1, 12);
+    ASSERT_EQ(lancamentos.size(), 2u);
+    EXPECT_STREQ(lancamentos[1].cHistBco, "PAGTO \"A, B\"");
+    EXPECT_EQ(lancamentos[1].Valor.int64, 12345600);
+    EXPECT_EQ(lancamentos[1].Natureza, '-');
+}
+
+TEST_F(Importacao, SimulacaoNaoGravaNadaEDizOQueFaria) {
+    pedido.simular = true;
+    const ResultadoImportacao r = Importa(
+        "01/06/2010;1;C;10,00;A\n01/06/2010;1;C;10,00;A\n31/02/2010;2;C;1,00;B\n"
+        "01/06/2010;;C;5,00;SALDO\n");
+    EXPECT_EQ(r.importados, 1u);
+    EXPECT_EQ(r.recusados, 2u);
+    EXPECT_EQ(r.duplicados, 1u);
+    EXPECT_EQ(r.desconsiderados, 1u);
+    EXPECT_EQ(r.situacao, SituacaoImportacao::ConcluidaComErros);
+    EXPECT_TRUE(empresa.Lancamentos(1, 12).empty());
+    EXPECT_FALSE(ExisteErros());
+    EXPECT_TRUE(interacao.perguntas.empty());
+    ASSERT_EQ(interacao.simulados.size(), 4u);
+    EXPECT_EQ(interacao.simulados[0].destino, ItemSimulado::Destino::Importado);
+    EXPECT_EQ(interacao.simulados[0].registro.Valor.int64, 100000);
+    EXPECT_EQ(interacao.simulados[1].destino, ItemSimulado::Destino::Recusado);
+    EXPECT_EQ(interacao.simulados[1].descricao, "Lançamento Duplicado: igual à linha 1");
+    EXPECT_EQ(interacao.simulados[2].motivo, MotivoRecusa::DataInvalida);
+    EXPECT_EQ(interacao.simulados[2].numero, 3u);
+    EXPECT_EQ(interacao.simulados[2].origem, "31/02/2010;2;C;1,00;B");
+    EXPECT_EQ(interacao.simulados[3].destino, ItemSimulado::Destino::Desconsiderado);
+}
+
+TEST_F(Importacao, LeiauteQueNaoLeNenhumLancamentoEFalha) {
+    pedido.posicaoLeiaute = leiautes.Adiciona(Leiaute("FEBRABAN", kLeiauteFebraban240));
+    pedido.tipoLeiaute = kLeiauteFebraban240;
+    const ResultadoImportacao r =
+        Importa("<OFX>\n<STMTTRN>\n<DTPOSTED>20100601\n<TRNAMT>-5.00\n</STMTTRN>\n</OFX>\n");
+    EXPECT_EQ(r.situacao, SituacaoImportacao::NenhumLancamento);
+    ASSERT_EQ(interacao.avisos.size(), 1u);
+    EXPECT_NE(interacao.avisos[0].texto.find("Nenhum lançamento"), std::string::npos);
+    EXPECT_EQ(interacao.informados.size(), 1u);
+}
+
+TEST_F(Importacao, Utf16ComMarcaComoUtf8) {
+    const std::string utf8 = "01/06/2010;1;C;10,00;DEP\xC3\x93SITO\r\n";
+    for (const std::string& texto : {std::string("\xFF\xFE") + Utf8ParaUtf16Le(utf8), [&] {
+                                         std::string be = Utf8ParaUtf16Le(utf8);
+                                         for (size_t i = 0; i + 1 < be.size(); i += 2) {
+                                             std::swap(be[i], be[i + 1]);
+                                         }
+                                         return std::string("\xFE\xFF") + be;
+                                     }()}) {
+        pedido.conta = pedido.conta == 12 ? 13 : 12;
+        const ResultadoImportacao r = Importa(texto);
+        EXPECT_EQ(r.importados, 1u);
+        ASSERT_EQ(empresa.Lancamentos(1, static_cast<uint16_t>(pedido.conta)).size(), 1u);
+        EXPECT_STREQ(empresa.Lancamentos(1, static_cast<uint16_t>(pedido.conta))[0].cHistBco,
+                     "DEP\xD3SITO");
+    }
 }
 
 class ImportacaoFebraban : public Importacao {
@@ -323,7 +462,12 @@ TEST_F(ImportacaoFebraban, ContaDesconhecidaEFilialEscolhida) {
                 Detalhe("0000000123456", "05062010", "000000000000001000", 'C', "Y"));
     EXPECT_EQ(r.importados, 1u);
     EXPECT_EQ(empresa.Lancamentos(4, 12).size(), 1u);
-    EXPECT_EQ(Erros(), "Banco: \"1\", Ag\xEAncia: \"30642\", C/C: \"999999\" n\xE3o cadastrado.\n");
+    const std::string desconhecida =
+        Detalhe("0000000999999", "05062010", "000000000000001000", 'C', "X");
+    EXPECT_EQ(Erros(),
+              "Linha 1: Conta banc\xE1ria n\xE3o cadastrada: Banco: \"1\", Ag\xEAncia: "
+              "\"30642\", C/C: \"999999\" - " +
+                  desconhecida.substr(0, desconhecida.size() - 2) + "\n");
 }
 
 }  // namespace

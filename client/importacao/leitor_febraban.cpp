@@ -4,6 +4,7 @@
 
 #include "client/importacao/campos.h"
 #include "client/importacao/numeros.h"
+#include "client/importacao/valor_importado.h"
 #include "foundation/text.h"
 
 namespace {
@@ -23,10 +24,6 @@ constexpr size_t kDocumento = 201, kTamanhoDocumento = 39;
 
 // Banco: "1", Agência: "23", C/C: "4" (Windows-1252).
 const std::string kTextoAgencia = Utf8ParaCp1252("\", Agência: \"");
-const std::string kNaoCadastrado = Utf8ParaCp1252(" não cadastrado.");
-const std::string kSemFilial =
-    Utf8ParaCp1252("Filial não informada no cadastro da conta bancária: ");
-const std::string kMotivoSelecao = Utf8ParaCp1252("Extrato da conta não selecionado");
 
 std::string DescreveConta(const ChaveContaFebraban& chave) {
     return "Banco: \"" + chave.banco + kTextoAgencia + chave.agencia + "\", C/C: \"" + chave.conta +
@@ -68,25 +65,33 @@ LeitorFebraban::LeitorFebraban(const ContasFebraban& contas, uint16_t filialPedi
                                ITQCL_Extrato& extrato, IInteracaoImportacao& interacao)
     : contas_(contas), filialPedido_(filialPedido), extrato_(extrato), interacao_(interacao) {}
 
-void LeitorFebraban::Le(std::string_view linha, std::string_view copia, IDestinoLeitura& destino) {
+void LeitorFebraban::Le(uint64_t numero, std::string_view linha, IDestinoLeitura& destino) {
+    const std::string_view copia = SemBrancosFinais(linha);
     if (copia.size() <= kTipoRegistro || copia[kTipoRegistro] != kDetalhe) {
         return;
     }
+    LancamentoLido lido;
+    lido.numero = numero;
+    lido.origem = linha;
     const ChaveContaFebraban chave{NumeroInicial(Trecho(copia, kBanco, kTamanhoBanco)),
                                    NumeroInicial(Trecho(copia, kAgencia, kTamanhoAgencia)),
                                    NumeroInicial(Trecho(copia, kConta, kTamanhoConta))};
     const auto conta = contas_.contaPorChave.find(chave);
     if (conta == contas_.contaPorChave.end() || static_cast<uint16_t>(conta->second) == 0) {
-        destino.Erro(DescreveConta(chave) + kNaoCadastrado);
+        lido.recusa = MotivoRecusa::ContaNaoCadastrada;
+        lido.detalhe = DescreveConta(chave);
+        destino.Lancamento(lido);
         return;
     }
-    tagREGEXT_BANPS registro{};
+    tagREGEXT_BANPS& registro = lido.registro;
     registro.iConta = static_cast<uint16_t>(conta->second);
     registro.iFilial = filialPedido_;
     if (filialPedido_ == 0) {
         const auto filial = contas_.filialPorConta.find(conta->second);
         if (filial == contas_.filialPorConta.end()) {
-            destino.Erro(kSemFilial + DescreveConta(chave) + ".");
+            lido.recusa = MotivoRecusa::FilialNaoInformada;
+            lido.detalhe = DescreveConta(chave) + ".";
+            destino.Lancamento(lido);
             return;
         }
         registro.iFilial = filial->second;
@@ -97,13 +102,20 @@ void LeitorFebraban::Le(std::string_view linha, std::string_view copia, IDestino
     CopiaTexto(registro.cHistBco, Trecho(copia, kHistorico, kTamanhoHistorico));
     registro.Documento =
         NumeroDocumento(NumeroInicial(Trecho(copia, kDocumento, kTamanhoDocumento)));
-    registro.Valor = ValorComDecimaisImplicitos(std::string(Trecho(copia, kValor, kTamanhoValor)));
+    const std::string_view textoValor = Trecho(copia, kValor, kTamanhoValor);
+    const ValorLido valor = LeValor(textoValor, RegraValor::Texto);
+    if (valor.erro != ErroValor::Nenhum || valor.sinal != 0) {
+        lido.recusa = MotivoRecusa::ValorInvalido;
+        lido.detalhe = DescreveErroValor(
+            textoValor, valor.erro == ErroValor::Nenhum ? ErroValor::NaoNumerico : valor.erro);
+    }
+    registro.Valor = valor.valor;
     registro.Natureza = Trecho(copia, kNatureza, 1) == "D" ? '-' : '+';
     if (HRESULT hr = SelecionaExtrato(registro.iConta, registro.iFilial); FAILED(hr)) {
-        destino.Erro(DescreveFalha(linha, kMotivoSelecao, hr));
-        return;
+        lido.recusa = MotivoRecusa::ExtratoNaoSelecionado;
+        lido.detalhe = CodigoHexa(hr);
     }
-    destino.Lancamento(registro, linha);
+    destino.Lancamento(lido);
 }
 
 HRESULT LeitorFebraban::SelecionaExtrato(uint16_t conta, uint16_t filial) {

@@ -41,19 +41,20 @@ struct ContasFebraban {
 ContasFebraban PreparaContasFebraban(IContasBancarias& contas, uint16_t filialPedido,
                                      IInteracaoImportacao& interacao);
 
-// Detail records give one entry each: the date (positions 143-150), the amount with two implied
-// decimals (151-168), 'D' for a debit (169), the category as movement code (170-172), the history
-// text (177-201) and the document number (202-240). Other records are skipped. A detail record
-// whose account is not a bank account of the company, or whose account has no branch when the
-// import names none, is an error entry. Before each entry the reader selects its statement on the
-// server, so that Grava files it there.
+// Detail records give one entry each: the date (positions 143-150), the amount, digits with two
+// implied decimals (151-168; anything else refuses the line), 'D' for a debit (169), the category
+// as movement code (170-172), the history text (177-201) and the document number (202-240). Other
+// records are skipped. A detail record whose account is not a bank account of the company, or
+// whose account has no branch when the import names none, is refused. The positions are those of
+// the line as written (a quote is a character like any other). Before each entry the reader
+// selects its statement on the server, so that Grava files it there; a line whose statement
+// cannot be selected is refused.
 class LeitorFebraban : public ILeitorLinhas {
   public:
     LeitorFebraban(const ContasFebraban& contas, uint16_t filialPedido, ITQCL_Extrato& extrato,
                    IInteracaoImportacao& interacao);
 
-    void Le(std::string_view linha, std::string_view copia, IDestinoLeitura& destino) override;
-    void Termina(IDestinoLeitura&) override {}
+    void Le(uint64_t numero, std::string_view linha, IDestinoLeitura& destino) override;
 
   private:
     HRESULT SelecionaExtrato(uint16_t conta, uint16_t filial);

@@ -49,8 +49,9 @@ class LeitorFebrabanTeste : public ::testing::Test {
         const ContasFebraban tabela = PreparaContasFebraban(contas, filial, interacao);
         LeitorFebraban leitor(tabela, filial, empresa.Extrato(), interacao);
         DestinoGravado destino;
+        uint64_t numero = 0;
         for (const std::string& linha : linhas) {
-            leitor.Le(linha, linha, destino);
+            leitor.Le(++numero, linha, destino);
         }
         return destino;
     }
@@ -92,9 +93,9 @@ TEST_F(LeitorFebrabanTeste, FalhaAoListarContasEInformadaENaoDeixaContas) {
         Le(0, {Detalhe("001", "012345", "0000000123456", "01062010", "1", 'C', "X")});
     ASSERT_EQ(interacao.errosServidor.size(), 1u);
     EXPECT_EQ(interacao.errosServidor[0].first, E_FAIL);
-    ASSERT_EQ(d.erros.size(), 1u);
-    EXPECT_EQ(d.erros[0],
-              "Banco: \"1\", Ag\xEAncia: \"12345\", C/C: \"123456\" n\xE3o cadastrado.");
+    ASSERT_EQ(d.recusas.size(), 1u);
+    EXPECT_EQ(d.recusas[0].motivo, MotivoRecusa::ContaNaoCadastrada);
+    EXPECT_EQ(d.recusas[0].detalhe, "Banco: \"1\", Ag\xEAncia: \"12345\", C/C: \"123456\"");
 }
 
 TEST_F(LeitorFebrabanTeste, DetalheDaUmLancamentoNaContaENaFilialDaConta) {
@@ -103,8 +104,9 @@ TEST_F(LeitorFebrabanTeste, DetalheDaUmLancamentoNaContaENaFilialDaConta) {
                Detalhe("001", "012345", "0000000123456", "18062010", "000000000000012345", 'C',
                        "DEPOSITO EM DINHEIRO", "000000000000000000000000000000000004567"),
                Registro({{1, "001"}, {8, "5"}}), Registro({{1, "001"}, {8, "9"}})});
-    EXPECT_TRUE(d.erros.empty());
+    EXPECT_TRUE(d.recusas.empty());
     ASSERT_EQ(d.lancamentos.size(), 1u);
+    EXPECT_EQ(d.lancamentos[0].numero, 3u);
     const tagREGEXT_BANPS& r = d.lancamentos[0].registro;
     EXPECT_EQ(r.iConta, 12);
     EXPECT_EQ(r.iFilial, 3);
@@ -124,18 +126,20 @@ TEST_F(LeitorFebrabanTeste, DebitoEContaDesconhecida) {
     EXPECT_EQ(d.lancamentos[0].registro.Natureza, '-');
     EXPECT_EQ(d.lancamentos[0].registro.Valor.int64, 15000000);
     EXPECT_EQ(d.lancamentos[0].registro.iFilial, 1);
-    ASSERT_EQ(d.erros.size(), 1u);
-    EXPECT_EQ(d.erros[0], "Banco: \"33\", Ag\xEAncia: \"1\", C/C: \"2\" n\xE3o cadastrado.");
+    ASSERT_EQ(d.recusas.size(), 1u);
+    EXPECT_EQ(d.recusas[0].motivo, MotivoRecusa::ContaNaoCadastrada);
+    EXPECT_EQ(d.recusas[0].detalhe, "Banco: \"33\", Ag\xEAncia: \"1\", C/C: \"2\"");
+    EXPECT_EQ(d.recusas[0].numero, 2u);
 }
 
 TEST_F(LeitorFebrabanTeste, ContaSemFilialSoComFilialEscolhida) {
     const std::string linha = Detalhe("341", "0987", "0000000543210", "01062010", "100", 'C', "X");
     const DestinoGravado semFilial = Le(0, {linha});
     EXPECT_TRUE(semFilial.lancamentos.empty());
-    ASSERT_EQ(semFilial.erros.size(), 1u);
-    EXPECT_EQ(semFilial.erros[0],
-              "Filial n\xE3o informada no cadastro da conta banc\xE1ria: Banco: \"341\", "
-              "Ag\xEAncia: \"987\", C/C: \"543210\".");
+    ASSERT_EQ(semFilial.recusas.size(), 1u);
+    EXPECT_EQ(semFilial.recusas[0].motivo, MotivoRecusa::FilialNaoInformada);
+    EXPECT_EQ(semFilial.recusas[0].detalhe,
+              "Banco: \"341\", Ag\xEAncia: \"987\", C/C: \"543210\".");
 
     const DestinoGravado comFilial = Le(5, {linha});
     ASSERT_EQ(comFilial.lancamentos.size(), 1u);
@@ -143,11 +147,22 @@ TEST_F(LeitorFebrabanTeste, ContaSemFilialSoComFilialEscolhida) {
     EXPECT_EQ(comFilial.lancamentos[0].registro.iConta, 70007 & 0xFFFF);
 }
 
+TEST_F(LeitorFebrabanTeste, ValorQueNaoSaoSoDigitosRecusaALinha) {
+    const DestinoGravado d = Le(
+        0, {Detalhe("001", "012345", "0000000123456", "18062010", "00000000000001234X", 'C', "A"),
+            Detalhe("001", "012345", "0000000123456", "18062010", "-00000000000001234", 'C', "B"),
+            Detalhe("001", "012345", "0000000123456", "18062010", "999999999999999999", 'C', "C")});
+    ASSERT_EQ(d.recusas.size(), 3u);
+    for (const DestinoGravado::Recusa& r : d.recusas) {
+        EXPECT_EQ(r.motivo, MotivoRecusa::ValorInvalido) << r.detalhe;
+    }
+}
+
 TEST_F(LeitorFebrabanTeste, LinhaCurtaDaDataIncompletaELinhaMinusculaEIgnorada) {
     const std::string inteira =
         Detalhe("001", "012345", "0000000123456", "18062010", "000000000000012345", 'C', "X");
     const DestinoGravado d = Le(0, {inteira.substr(0, 146), "0010001", ""});
-    EXPECT_TRUE(d.erros.empty());
+    EXPECT_TRUE(d.recusas.empty());
     ASSERT_EQ(d.lancamentos.size(), 1u);
     EXPECT_STREQ(d.lancamentos[0].registro.Data, "18/06/");
     EXPECT_EQ(d.lancamentos[0].registro.Valor.int64, 0);
@@ -170,13 +185,16 @@ TEST_F(LeitorFebrabanTeste, SelecionaOExtratoSoQuandoMudaERecusaSeFalhar) {
     DestinoGravado d;
     const std::string doze = Detalhe("001", "012345", "0000000123456", "01062010", "1", 'C', "A");
     const std::string quinze = Detalhe("237", "11111", "22222", "01062010", "1", 'C', "B");
+    uint64_t numero = 0;
     for (const std::string& linha : {doze, doze, quinze, quinze, doze}) {
-        leitor.Le(linha, linha, d);
+        leitor.Le(++numero, linha, d);
     }
     EXPECT_EQ(extrato.chamadas, 4);
     EXPECT_EQ(d.lancamentos.size(), 3u);
-    ASSERT_EQ(d.erros.size(), 2u);
-    EXPECT_EQ(d.erros[0], quinze + " - Extrato da conta n\xE3o selecionado (0x80004005)");
+    ASSERT_EQ(d.recusas.size(), 2u);
+    EXPECT_EQ(d.recusas[0].motivo, MotivoRecusa::ExtratoNaoSelecionado);
+    EXPECT_EQ(d.recusas[0].detalhe, "0x80004005");
+    EXPECT_EQ(d.recusas[0].origem, quinze);
     ASSERT_EQ(interacao.errosServidor.size(), 1u);
     EXPECT_EQ(interacao.errosServidor[0].first, E_FAIL);
 }

@@ -1,30 +1,40 @@
-// The seam between the import and its line readers: a reader turns the lines of a file into
-// entries and error entries and hands them to the import.
+// The seam between the import and its readers: a reader turns the lines (or, for OFX, the
+// transactions) of a file into entries and hands them to the import, which validates and writes
+// them.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "client/importacao/motivos_recusa.h"
 #include "server/host/typelib/records_statement.h"
+
+// One entry read from the file, or a part of the file that should have given one and that the
+// reader already refuses.
+struct LancamentoLido {
+    tagREGEXT_BANPS registro{};  // the fields the reader does not fill are zero
+    uint64_t numero = 0;         // the line's number in the file (from 1), or the OFX transaction's
+    std::string_view origem;     // the text it came from (Windows-1252), for the errors file
+    std::string_view identificador;  // the bank's own id of the transaction (OFX FITID), or empty
+    MotivoRecusa recusa = MotivoRecusa::Nenhum;  // set when the reader refuses it
+    std::string detalhe;  // with `recusa`: what the reader found (Windows-1252), may be empty
+};
 
 class IDestinoLeitura {
   public:
     virtual ~IDestinoLeitura() = default;
 
-    // An entry to validate and write. Fields the reader does not fill are zero. `origem` is the
-    // text of the file it came from, which names it in the errors file when it is refused.
-    virtual void Lancamento(const tagREGEXT_BANPS& registro, std::string_view origem) = 0;
-    // A text of the file that gives no entry, for the errors file (Windows-1252).
-    virtual void Erro(std::string_view texto) = 0;
+    virtual void Lancamento(const LancamentoLido& lido) = 0;
+    // A text of the file that gives no entry (Windows-1252), for the errors file.
+    virtual void Erro(MotivoRecusa motivo, std::string_view texto) = 0;
 };
 
 class ILeitorLinhas {
   public:
     virtual ~ILeitorLinhas() = default;
 
-    // One line, in file order. `linha` is the line as cut from the file's text, a view into that
-    // text, which outlives the reader; `copia` is the working copy the reader interprets (double
-    // quotes removed; for OFX and Febraban 240 also trailing blanks), valid during the call.
-    virtual void Le(std::string_view linha, std::string_view copia, IDestinoLeitura& destino) = 0;
-    // After the last line: what an unfinished structure of the file leaves.
-    virtual void Termina(IDestinoLeitura& destino) = 0;
+    // One line, in file order: its number in the file (from 1) and its text without the line
+    // break, a view into the file's text, which outlives the reader.
+    virtual void Le(uint64_t numero, std::string_view linha, IDestinoLeitura& destino) = 0;
 };

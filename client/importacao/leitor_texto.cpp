@@ -9,22 +9,12 @@
 #include "client/importacao/importacao.h"
 #include "client/importacao/numeros.h"
 #include "foundation/dates.h"
+#include "foundation/text.h"
 
 namespace {
 
 constexpr char kSeparadores[] = ",;:|-";
-
-// DD/MM/YYYY of a date number; 00/00/0000 for no date.
-std::string TextoDataQuatroDigitos(uint16_t data) {
-    uint16_t dia = 0;
-    uint16_t mes = 0;
-    uint16_t ano = 0;
-    DecodificaData(data, &dia, &mes, &ano);
-    char texto[32];
-    std::snprintf(texto, sizeof texto, "%02u/%02u/%04u", unsigned{dia}, unsigned{mes},
-                  unsigned{ano});
-    return texto;
-}
+constexpr char kAspas = '"';
 
 // DD: the day of the start date's month; a day that no month has gives none.
 std::string DiaDoMesInicial(std::string_view dia, uint16_t dataInicial) {
@@ -32,7 +22,7 @@ std::string DiaDoMesInicial(std::string_view dia, uint16_t dataInicial) {
     if (!SoDigitos(dia) || numero < 1 || numero > 31) {
         return {};
     }
-    return TextoDataQuatroDigitos(
+    return DataQuatroDigitos(
         DataDoMesAno(static_cast<unsigned>(numero), MesAnoDaData(dataInicial)));
 }
 
@@ -57,26 +47,68 @@ bool SeculoConhecido(std::string_view seculo) {
     return seculo == "19" || seculo == "20";
 }
 
+// Whether the text has digits where the pattern has '9' and the pattern's other characters where
+// it has them.
+bool TemForma(std::string_view texto, std::string_view forma) {
+    if (texto.size() != forma.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < forma.size(); ++i) {
+        if (forma[i] == '9' ? !SoDigitos(texto.substr(i, 1)) : texto[i] != forma[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The date of the forms banks write (DD/MM/YYYY, DD/MM/YY, YYYY-MM-DD, each perhaps followed by a
+// blank or "T" and a time), or "" when the text has none of them.
+std::string DataDeBanco(std::string_view texto) {
+    texto = SemBrancos(texto);
+    for (const size_t tamanho : {size_t{10}, size_t{8}}) {
+        if (texto.size() > tamanho + 1 && (texto[tamanho] == ' ' || texto[tamanho] == 'T') &&
+            SoDigitos(texto.substr(tamanho + 1, 1))) {
+            texto = texto.substr(0, tamanho);
+            break;
+        }
+    }
+    // A four-digit year of another century is no date of the system's window.
+    if ((TemForma(texto, "99/99/9999") && SeculoConhecido(Par(texto, 6))) ||
+        TemForma(texto, "99/99/99")) {
+        return std::string(texto);
+    }
+    if (TemForma(texto, "9999-99-99") && SeculoConhecido(Par(texto, 0))) {
+        return MontaData(texto.substr(8, 2), texto.substr(5, 2), texto.substr(0, 4));
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string DataDoCampo(std::string_view texto, size_t tamanho, uint16_t dataInicial) {
+    if (std::string data = DataDeBanco(texto); !data.empty()) {
+        return data;
+    }
     if (texto.size() < tamanho) {
         return {};
     }
     const std::string_view t = texto.substr(0, tamanho);
-    const std::string anoInicial = TextoDataQuatroDigitos(dataInicial).substr(6);
+    const std::string anoInicial = DataQuatroDigitos(dataInicial).substr(6);
     switch (tamanho) {
         case 2:
             return DiaDoMesInicial(t, dataInicial);
         case 4:
-            return MontaData(Par(t, 0), Par(t, 2), anoInicial);
+            return SoDigitos(t) ? MontaData(Par(t, 0), Par(t, 2), anoInicial) : std::string();
         case 5:
             return DiaEMes(std::string(t), anoInicial);
         case 6:
-            return MontaData(Par(t, 0), Par(t, 2), Par(t, 4));
+            return SoDigitos(t) ? MontaData(Par(t, 0), Par(t, 2), Par(t, 4)) : std::string();
         case 8:
             if (t.find('/', 1) != std::string_view::npos) {
                 return std::string(t);
+            }
+            if (!SoDigitos(t)) {
+                return {};
             }
             if (SeculoConhecido(Par(t, 4))) {
                 return MontaData(Par(t, 0), Par(t, 2), t.substr(4, 4));
@@ -93,48 +125,122 @@ std::string DataDoCampo(std::string_view texto, size_t tamanho, uint16_t dataIni
     }
 }
 
+namespace {
+
+// Whether the field is read as an amount: of the flags the reader looks at in order, EhValor is
+// the first one set.
+bool EhCampoValor(const _REGEXTLAYFIXOPS& campo) {
+    return !campo.EhData && !campo.EhDocumento && !campo.EhSinal && campo.EhValor;
+}
+
+const std::string kAmbosOsValores =
+    Utf8ParaCp1252("valores nas colunas de crédito e de débito da mesma linha");
+const std::string kCreditoNegativo = Utf8ParaCp1252(" na coluna de crédito tem sinal de débito");
+const std::string kDebitoPositivo = Utf8ParaCp1252(" na coluna de débito tem sinal de crédito");
+
+void Recusa(LancamentoLido& lido, MotivoRecusa motivo, std::string detalhe) {
+    if (lido.recusa == MotivoRecusa::Nenhum) {
+        lido.recusa = motivo;
+        lido.detalhe = std::move(detalhe);
+    }
+}
+
+}  // namespace
+
 LeitorTexto::LeitorTexto(uint8_t tipo, std::vector<_REGEXTLAYFIXOPS> campos, uint16_t dataInicial)
     : separador_(tipo >= kLeiauteSeparadoPrimeiro && tipo <= kLeiauteSeparadoUltimo
                      ? kSeparadores[tipo - kLeiauteSeparadoPrimeiro]
                      : '\0'),
       campos_(std::move(campos)),
-      dataInicial_(dataInicial) {}
+      dataInicial_(dataInicial),
+      colunasDeValor_(std::count_if(campos_.begin(), campos_.end(), EhCampoValor) >= 2) {}
 
-void LeitorTexto::Le(std::string_view linha, std::string_view copia, IDestinoLeitura& destino) {
-    tagREGEXT_BANPS registro{};
-    std::string_view resto = copia;
+void LeitorTexto::Le(uint64_t numero, std::string_view linha, IDestinoLeitura& destino) {
+    LancamentoLido lido;
+    lido.numero = numero;
+    lido.origem = linha;
+    std::string_view resto = linha;
     size_t posicao = 0;
+    size_t valores = 0;
+    for (ColunaValor& coluna : colunas_) {
+        coluna = {};
+    }
     for (const _REGEXTLAYFIXOPS& campo : campos_) {
         std::string_view texto;
-        if (!Corta(resto, posicao, campo, texto)) {
+        const Corte corte = separador_ == '\0' ? CortaFixo(linha, posicao, campo, texto)
+                                               : CortaSeparado(resto, texto);
+        if (corte == Corte::AspasInvalidas) {
+            Recusa(lido, MotivoRecusa::AspasSemFechamento, {});
+        }
+        if (corte != Corte::Campo) {
             break;
         }
-        Interpreta(campo, texto, registro);
+        Interpreta(campo, texto, valores, lido);
     }
-    destino.Lancamento(registro, linha);
+    if (colunasDeValor_) {
+        JuntaColunas(lido);
+    }
+    destino.Lancamento(lido);
 }
 
-bool LeitorTexto::Corta(std::string_view& resto, size_t& posicao, const _REGEXTLAYFIXOPS& campo,
-                        std::string_view& texto) const {
-    if (separador_ == '\0') {
-        if (posicao + campo.Tamanho > resto.size()) {
-            return false;
-        }
-        texto = SemBrancos(resto.substr(posicao, campo.Tamanho));
-        posicao += campo.Tamanho;
-        return true;
+LeitorTexto::Corte LeitorTexto::CortaFixo(std::string_view linha, size_t& posicao,
+                                          const _REGEXTLAYFIXOPS& campo, std::string_view& texto) {
+    if (posicao + campo.Tamanho > linha.size()) {
+        return Corte::Fim;
     }
+    texto = linha.substr(posicao, campo.Tamanho);
+    posicao += campo.Tamanho;
+    if (texto.find(kAspas) != std::string_view::npos) {
+        semAspas_.assign(texto);
+        std::erase(semAspas_, kAspas);
+        texto = semAspas_;
+    }
+    texto = SemBrancos(texto);
+    return Corte::Campo;
+}
+
+LeitorTexto::Corte LeitorTexto::CortaSeparado(std::string_view& resto, std::string_view& texto) {
     if (resto.empty()) {
-        return false;
+        return Corte::Fim;
     }
-    const size_t separador = resto.find(separador_);
-    texto = resto.substr(0, separador);
-    resto.remove_prefix(separador == std::string_view::npos ? resto.size() : separador + 1);
-    return true;
+    const std::string_view aparado =
+        resto.substr(std::min(resto.find_first_not_of(kBrancos), resto.size()));
+    if (aparado.empty() || aparado.front() != kAspas) {
+        const size_t separador = resto.find(separador_);
+        texto = resto.substr(0, separador);
+        resto.remove_prefix(separador == std::string_view::npos ? resto.size() : separador + 1);
+        return Corte::Campo;
+    }
+    // A quoted field: up to the quote that is not doubled.
+    semAspas_.clear();
+    size_t i = 1;
+    for (;;) {
+        const size_t aspas = aparado.find(kAspas, i);
+        if (aspas == std::string_view::npos) {
+            return Corte::AspasInvalidas;
+        }
+        semAspas_.append(aparado.substr(i, aspas - i));
+        if (aspas + 1 < aparado.size() && aparado[aspas + 1] == kAspas) {
+            semAspas_ += kAspas;
+            i = aspas + 2;
+            continue;
+        }
+        i = aspas + 1;
+        break;
+    }
+    std::string_view depois = aparado.substr(i);
+    depois.remove_prefix(std::min(depois.find_first_not_of(kBrancos), depois.size()));
+    if (!depois.empty() && depois.front() != separador_) {
+        return Corte::AspasInvalidas;
+    }
+    texto = semAspas_;
+    resto = depois.empty() ? std::string_view() : depois.substr(1);
+    return Corte::Campo;
 }
 
-void LeitorTexto::Interpreta(const _REGEXTLAYFIXOPS& campo, std::string_view texto,
-                             tagREGEXT_BANPS& registro) const {
+void LeitorTexto::Interpreta(const _REGEXTLAYFIXOPS& campo, std::string_view texto, size_t& valores,
+                             LancamentoLido& lido) {
+    tagREGEXT_BANPS& registro = lido.registro;
     if (campo.EhData) {
         const size_t tamanho = separador_ == '\0' ? campo.Tamanho : texto.size();
         const std::string data = DataDoCampo(texto, tamanho, dataInicial_);
@@ -152,17 +258,57 @@ void LeitorTexto::Interpreta(const _REGEXTLAYFIXOPS& campo, std::string_view tex
             registro.Natureza = '+';
         }
     } else if (campo.EhValor) {
-        std::string valor(texto);
-        if (valor.find('-') != std::string::npos) {
-            registro.Natureza = '-';
-            std::erase(valor, '-');
-        } else if (registro.Natureza == 0) {
-            registro.Natureza = '+';
+        if (!colunasDeValor_) {
+            LeValorUnico(texto, lido);
+        } else if (valores < 2) {
+            colunas_[valores] = {LeValor(texto, RegraValor::Texto), std::string(texto)};
         }
-        registro.Valor = ValorComDecimaisImplicitos(std::move(valor));
+        ++valores;
     } else if (campo.EhCodigoMovimento) {
         CopiaTexto(registro.cCodigoMvtoBco, texto);
     } else if (campo.EhHistoricoMovimento) {
         CopiaTexto(registro.cHistBco, texto);
+    }
+}
+
+void LeitorTexto::LeValorUnico(std::string_view texto, LancamentoLido& lido) const {
+    const ValorLido valor = LeValor(texto, RegraValor::Texto);
+    if (valor.erro != ErroValor::Nenhum) {
+        Recusa(lido, MotivoRecusa::ValorInvalido, DescreveErroValor(texto, valor.erro));
+        return;
+    }
+    // The amount's own mark overrides a sign field read before it; a sign field read after it
+    // overrides the mark.
+    if (valor.sinal != 0) {
+        lido.registro.Natureza = valor.sinal;
+    } else if (lido.registro.Natureza == 0) {
+        lido.registro.Natureza = '+';
+    }
+    lido.registro.Valor = valor.valor;
+}
+
+void LeitorTexto::JuntaColunas(LancamentoLido& lido) {
+    const ColunaValor& credito = colunas_[0];
+    const ColunaValor& debito = colunas_[1];
+    for (const ColunaValor& coluna : colunas_) {
+        if (coluna.valor.erro != ErroValor::Nenhum) {
+            Recusa(lido, MotivoRecusa::ValorInvalido,
+                   DescreveErroValor(coluna.texto, coluna.valor.erro));
+            return;
+        }
+    }
+    const bool temCredito = credito.valor.valor.int64 != 0;
+    const bool temDebito = debito.valor.valor.int64 != 0;
+    if (temCredito && temDebito) {
+        Recusa(lido, MotivoRecusa::ValorInvalido, kAmbosOsValores);
+    } else if (temCredito && credito.valor.sinal == '-') {
+        Recusa(lido, MotivoRecusa::ValorInvalido,
+               "\"" + std::string(SemBrancos(credito.texto)) + "\"" + kCreditoNegativo);
+    } else if (temDebito && debito.valor.sinal == '+') {
+        Recusa(lido, MotivoRecusa::ValorInvalido,
+               "\"" + std::string(SemBrancos(debito.texto)) + "\"" + kDebitoPositivo);
+    } else if (temCredito || temDebito) {
+        lido.registro.Natureza = temCredito ? '+' : '-';
+        lido.registro.Valor = temCredito ? credito.valor.valor : debito.valor.valor;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "client/importacao/importacao.h"
 #include "client/importacao/importacao_fakes.h"
 #include "foundation/dates.h"
@@ -26,6 +28,10 @@ TEST(DataDoCampo, FormasPeloTamanho) {
              Caso{"32", 2, k15deMarco2010, ""},
              Caso{"7a", 2, k15deMarco2010, ""},
              Caso{"0702", 4, k15deMarco2010, "07/02/2010"},
+             Caso{"ruim", 4, k15deMarco2010, ""},
+             Caso{"07/0", 4, k15deMarco2010, ""},
+             Caso{"07 02 9", 6, k15deMarco2010, ""},
+             Caso{"0702 009", 8, k15deMarco2010, ""},
              Caso{"07.02", 5, k15deMarco2010, "07/02/2010"},
              Caso{"07/02", 5, k15deMarco2010, "07/02/2010"},
              Caso{"7.2", 5, k15deMarco2010, ""},
@@ -57,8 +63,20 @@ class LeitorTextoTeste : public ::testing::Test {
     const DestinoGravado::Entrada& Le(uint8_t tipo, std::vector<_REGEXTLAYFIXOPS> campos,
                                       std::string_view linha) {
         LeitorTexto leitor(tipo, std::move(campos), k15deMarco2010);
-        leitor.Le(linha, linha, destino);
+        leitor.Le(7, linha, destino);
+        EXPECT_TRUE(destino.recusas.empty()) << linha;
         return destino.lancamentos.back();
+    }
+    // The reason a line is refused with.
+    DestinoGravado::Recusa Recusa(uint8_t tipo, std::vector<_REGEXTLAYFIXOPS> campos,
+                                  std::string_view linha) {
+        LeitorTexto leitor(tipo, std::move(campos), k15deMarco2010);
+        leitor.Le(7, linha, destino);
+        EXPECT_EQ(destino.recusas.size(), 1u) << linha;
+        DestinoGravado::Recusa r =
+            destino.recusas.empty() ? DestinoGravado::Recusa{} : destino.recusas.back();
+        destino.recusas.clear();
+        return r;
     }
     DestinoGravado destino;
 };
@@ -73,12 +91,13 @@ TEST_F(LeitorTextoTeste, SeparadoPorPontoEVirgula) {
     EXPECT_EQ(e.registro.Natureza, '-');
     EXPECT_EQ(e.registro.Valor.int64, 12345600);
     EXPECT_EQ(e.origem, "01/02/2010;000123;D;1.234,56");
+    EXPECT_EQ(e.numero, 7u);
     EXPECT_EQ(e.registro.iConta, 0);
     EXPECT_EQ(e.registro.iFilial, 0);
 }
 
 TEST_F(LeitorTextoTeste, CadaSeparadorDoTipo) {
-    const char* linhas[] = {"", "18/06/10,5,X", "18/06/10;5;X", "18/06/10:5:X", "18/06/10|5|X"};
+    const char* linhas[] = {"", "18/06/10,50,X", "18/06/10;50;X", "18/06/10:50:X", "18/06/10|50|X"};
     for (uint8_t tipo = 1; tipo <= 4; ++tipo) {
         const auto& e =
             Le(tipo, {Campo(TipoCampo::Data), Campo(TipoCampo::Valor), Campo(TipoCampo::Historico)},
@@ -103,7 +122,7 @@ TEST_F(LeitorTextoTeste, ValoresESinais) {
     for (const Caso& c : {
              Caso{"1050", nullptr, 105000, '+'},
              Caso{"-10,5", nullptr, 105000, '-'},
-             Caso{"5", nullptr, 5000, '+'},
+             Caso{"5", nullptr, 500, '+'},
              Caso{"0,00", nullptr, 0, '+'},
              Caso{"10.50", nullptr, 105000, '+'},
              Caso{"1.234,56", nullptr, 12345600, '+'},
@@ -128,6 +147,84 @@ TEST_F(LeitorTextoTeste, ValoresESinais) {
         EXPECT_EQ(e.registro.Valor.int64, c.esperado) << linha;
         EXPECT_EQ(e.registro.Natureza, c.natureza) << linha;
     }
+}
+
+TEST_F(LeitorTextoTeste, CamposEntreAspasComOSeparadorDentro) {
+    const std::vector<_REGEXTLAYFIXOPS> campos = {Campo(TipoCampo::Data), Campo(TipoCampo::Valor),
+                                                  Campo(TipoCampo::Historico)};
+    const auto& e = Le(1, campos, "\"01/06/2010\",\"1.234,56\",\"PAGTO \"\"NF 1,2\"\"\"");
+    EXPECT_STREQ(e.registro.Data, "01/06/2010");
+    EXPECT_EQ(e.registro.Valor.int64, 12345600);
+    EXPECT_STREQ(e.registro.cHistBco, "PAGTO \"NF 1,2\"");
+    EXPECT_EQ(e.origem, "\"01/06/2010\",\"1.234,56\",\"PAGTO \"\"NF 1,2\"\"\"");
+
+    const auto& espacos = Le(1, campos, "01/06/2010, \"1,234.56\" ,X");
+    EXPECT_EQ(espacos.registro.Valor.int64, 12345600);
+    EXPECT_STREQ(espacos.registro.cHistBco, "X");
+
+    EXPECT_EQ(Recusa(1, campos, "01/06/2010,\"1.234,56,X").motivo,
+              MotivoRecusa::AspasSemFechamento);
+    EXPECT_EQ(Recusa(1, campos, "01/06/2010,\"1\"2,X").motivo, MotivoRecusa::AspasSemFechamento);
+}
+
+TEST_F(LeitorTextoTeste, ValorQueNaoSeLeInteiroRecusaALinha) {
+    for (const char* valor : {"1,234", "1e5", "1E-2", "(100,00", "-100,00 D"}) {
+        const DestinoGravado::Recusa r =
+            Recusa(2, {Campo(TipoCampo::Data), Campo(TipoCampo::Valor)},
+                   std::string("01/06/2010;") + valor);
+        EXPECT_EQ(r.motivo, MotivoRecusa::ValorInvalido) << valor;
+        EXPECT_EQ(r.detalhe.substr(0, std::strlen(valor) + 2), std::string("\"") + valor + "\"");
+        EXPECT_EQ(r.numero, 7u);
+    }
+    const auto& parenteses =
+        Le(1, {Campo(TipoCampo::Valor), Campo(TipoCampo::Historico)}, "\"(100,00)\",X");
+    EXPECT_EQ(parenteses.registro.Valor.int64, 1000000);
+    EXPECT_EQ(parenteses.registro.Natureza, '-');
+}
+
+TEST_F(LeitorTextoTeste, ColunasDeCreditoEDeDebito) {
+    const std::vector<_REGEXTLAYFIXOPS> campos = {Campo(TipoCampo::Data), Campo(TipoCampo::Valor),
+                                                  Campo(TipoCampo::Valor),
+                                                  Campo(TipoCampo::Historico)};
+    struct Caso {
+        const char* linha;
+        int64_t valor;
+        char natureza;
+    };
+    for (const Caso& c : {
+             Caso{"01/06/2010;1.500,00;;DEPOSITO", 15000000, '+'},
+             Caso{"01/06/2010;;39,90;TARIFA", 399000, '-'},
+             Caso{"01/06/2010;0,00;-39,90;TARIFA", 399000, '-'},
+             Caso{"01/06/2010;;;SEM VALOR", 0, 0},
+         }) {
+        const auto& e = Le(2, campos, c.linha);
+        EXPECT_EQ(e.registro.Valor.int64, c.valor) << c.linha;
+        EXPECT_EQ(e.registro.Natureza, c.natureza) << c.linha;
+    }
+    for (const char* linha : {"01/06/2010;10,00;5,00;AMBOS", "01/06/2010;-10,00;;CREDITO NEGATIVO",
+                              "01/06/2010;;10,00 C;DEBITO COM C", "01/06/2010;1e5;;X"}) {
+        EXPECT_EQ(Recusa(2, campos, linha).motivo, MotivoRecusa::ValorInvalido) << linha;
+    }
+}
+
+TEST_F(LeitorTextoTeste, DatasNasFormasDosBancos) {
+    for (const char* data : {"2010-06-01", "01/06/2010 10:30:00", "2010-06-01T10:30:00",
+                             "2010-06-01 10:30", "01/06/2010"}) {
+        const auto& e = Le(2, {Campo(TipoCampo::Data)}, data);
+        EXPECT_STREQ(e.registro.Data, "01/06/2010") << data;
+    }
+    EXPECT_STREQ(Le(2, {Campo(TipoCampo::Data)}, "01/06/10 08:00").registro.Data, "01/06/10");
+    EXPECT_STREQ(
+        Le(kLeiauteTamanhoFixo, {Campo(TipoCampo::Data, 19)}, "2010-06-01 23:59:59").registro.Data,
+        "01/06/2010");
+}
+
+TEST_F(LeitorTextoTeste, AspasNaoDeslocamACortadaLarguraFixa) {
+    const auto& e =
+        Le(kLeiauteTamanhoFixo, {Campo(TipoCampo::Historico, 12), Campo(TipoCampo::Valor, 10)},
+           std::string("\"TARIFA\"    ") + "    150075");
+    EXPECT_STREQ(e.registro.cHistBco, "TARIFA");
+    EXPECT_EQ(e.registro.Valor.int64, 15007500);
 }
 
 TEST_F(LeitorTextoTeste, SinalLidoAntesDoValorFica) {

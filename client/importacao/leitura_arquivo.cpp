@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "client/importacao/codificacao.h"
+
 namespace {
 
 constexpr size_t kBlocoMinimo = 64 * 1024;
@@ -56,6 +58,10 @@ bool LeArquivoImportado(const std::string& caminho, TextoArquivo* conteudo) {
             break;
         }
         lidos += static_cast<size_t>(n);
+    }
+    texto.resize(lidos);
+    if (ConverteUtf16(texto)) {
+        lidos = texto.size();
     }
     const auto* nulo = static_cast<const char*>(std::memchr(texto.data(), '\0', lidos));
     if (nulo) {

@@ -6,7 +6,9 @@
 #include <string_view>
 
 struct TextoArquivo {
-    std::string texto;           // the file's bytes up to its first zero byte
+    // The file's bytes up to its first zero byte; a UTF-16 text (with its byte order mark) is
+    // first turned into UTF-8.
+    std::string texto;
     bool dadosAposNulo = false;  // a byte other than zero follows that first zero byte
     uint64_t posicaoNulo = 0;    // where that first zero byte is (when dadosAposNulo)
 };

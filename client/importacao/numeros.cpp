@@ -2,9 +2,7 @@
 
 #include <limits>
 
-#include "client/importacao/campos.h"
 #include "foundation/dates.h"
-#include "foundation/money_text.h"
 
 namespace {
 
@@ -62,11 +60,4 @@ int32_t NumeroDocumento(std::string_view numero) {
         }
     }
     return static_cast<int32_t>(negativo ? -valor : valor);
-}
-
-CURRENCY ValorComDecimaisImplicitos(std::string texto) {
-    if (texto.find(',') == std::string::npos) {
-        texto.insert(texto.size() < 2 ? 0 : texto.size() - 2, 1, ',');
-    }
-    return TextoParaValor(SemBrancosFinais(texto));
 }

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/currency.h"
-
 // The number of the text's leading decimal digits, after leading blanks and an optional sign, as
 // its exact decimal text without leading zeros: "0001234-5" gives "1234", " -07" gives "-7", and
 // an empty or non-numeric text gives "0". Exact for any count of digits.
@@ -16,8 +14,3 @@ std::string NumeroDosDigitos(std::string_view texto);
 // A decimal text of the forms above as the 32-bit document number of a statement entry: its value
 // when it fits, otherwise the value of its last nine digits (with its sign).
 int32_t NumeroDocumento(std::string_view numero);
-
-// An amount that has two implied decimals unless it holds a ',': "1050" is 10,50, "5" is 0,50 and
-// "10,5" is 10,50. The ',' goes before the last two characters of the text as given; trailing
-// blanks are then dropped and the text read as money (TextoParaValor).
-CURRENCY ValorComDecimaisImplicitos(std::string texto);

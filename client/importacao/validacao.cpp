@@ -43,21 +43,70 @@ ConjuntoChaves::ConjuntoChaves(uint8_t opcoes) : opcoes_(opcoes) {
     chaves_.reserve(kBaldesIniciais);
 }
 
-bool ConjuntoChaves::Contem(const tagREGEXT_BANPS& registro, uint16_t filial, uint16_t conta) {
-    return chaves_.contains(Monta(registro, filial, conta));
+void ConjuntoChaves::AdicionaGravado(const tagREGEXT_BANPS& registro, uint16_t filial,
+                                     uint16_t conta) {
+    Ocorrencias& o = chaves_[Monta(registro, filial, conta)];
+    if (o.gravados++ == 0) {
+        o.posicao = registro.Posicao;
+    }
 }
 
-void ConjuntoChaves::Adiciona(const tagREGEXT_BANPS& registro, uint16_t filial, uint16_t conta) {
-    chaves_.insert(Monta(registro, filial, conta));
+std::optional<Repetido> ConjuntoChaves::Busca(const tagREGEXT_BANPS& registro, uint16_t filial,
+                                              uint16_t conta, std::string_view identificador) {
+    if (!identificador.empty()) {
+        const auto it = identificadores_.find(MontaIdentificador(filial, conta, identificador));
+        if (it != identificadores_.end()) {
+            return Repetido{false, it->second};
+        }
+    }
+    const auto it = chaves_.find(Monta(registro, filial, conta));
+    if (it == chaves_.end()) {
+        return std::nullopt;
+    }
+    Ocorrencias& o = it->second;
+    if (identificador.empty()) {
+        if (o.gravados > 0) {
+            return Repetido{true, o.posicao};
+        }
+        return Repetido{false, o.doArquivo};
+    }
+    if (o.usados < o.gravados) {
+        ++o.usados;
+        return Repetido{true, o.posicao};
+    }
+    return std::nullopt;
 }
 
-const std::string& ConjuntoChaves::Monta(const tagREGEXT_BANPS& r, uint16_t filial,
-                                         uint16_t conta) {
+void ConjuntoChaves::AdicionaDoArquivo(const tagREGEXT_BANPS& registro, uint16_t filial,
+                                       uint16_t conta, std::string_view identificador,
+                                       uint64_t numero) {
+    Ocorrencias& o = chaves_[Monta(registro, filial, conta)];
+    if (o.doArquivo == 0) {
+        o.doArquivo = numero;
+    }
+    if (!identificador.empty()) {
+        identificadores_.emplace(MontaIdentificador(filial, conta, identificador), numero);
+    }
+}
+
+void ConjuntoChaves::ComecaChave(uint16_t filial, uint16_t conta) {
     chave_.clear();
     chave_ += std::to_string(filial);
     chave_ += kSeparador;
     chave_ += std::to_string(conta);
     chave_ += kSeparador;
+}
+
+const std::string& ConjuntoChaves::MontaIdentificador(uint16_t filial, uint16_t conta,
+                                                      std::string_view identificador) {
+    ComecaChave(filial, conta);
+    chave_ += identificador;
+    return chave_;
+}
+
+const std::string& ConjuntoChaves::Monta(const tagREGEXT_BANPS& r, uint16_t filial,
+                                         uint16_t conta) {
+    ComecaChave(filial, conta);
     if (opcoes_ & kDuplicidadeData) {
         chave_ += std::to_string(TextoParaData(Texto(r.Data, sizeof r.Data)));
     }

@@ -22,6 +22,11 @@ tagREGEXT_BANPS Lancamento(const char* data, int64_t valor = 10000, char naturez
     return r;
 }
 
+// Whether the set holds an entry equal to this one (without an identifier).
+bool Contem(ConjuntoChaves& chaves, const tagREGEXT_BANPS& r, uint16_t filial, uint16_t conta) {
+    return chaves.Busca(r, filial, conta, "").has_value();
+}
+
 const uint16_t kInicio = CodificaData(1, 2, 2008);
 const uint16_t kFim = CodificaData(30, 6, 2010);
 
@@ -75,33 +80,68 @@ TEST(ConjuntoChaves, SoOsCamposEscolhidosEOExtratoContam) {
              Caso{Lancamento("18/06/10", 10000, '+', "TARIFA", 7, "01"), kDuplicidadeSinal},
          }) {
         ConjuntoChaves todos(kVerificaDuplicidade | kDuplicidadeTodos);
-        todos.Adiciona(base, 1, 12);
-        EXPECT_TRUE(todos.Contem(base, 1, 12));
-        EXPECT_FALSE(todos.Contem(c.outro, 1, 12)) << int{c.campoDiferente};
+        todos.AdicionaDoArquivo(base, 1, 12, "", 1);
+        EXPECT_TRUE(Contem(todos, base, 1, 12));
+        EXPECT_FALSE(Contem(todos, c.outro, 1, 12)) << int{c.campoDiferente};
         ConjuntoChaves semOCampo(kDuplicidadeTodos & ~c.campoDiferente);
-        semOCampo.Adiciona(base, 1, 12);
-        EXPECT_TRUE(semOCampo.Contem(c.outro, 1, 12)) << int{c.campoDiferente};
-        EXPECT_FALSE(semOCampo.Contem(c.outro, 2, 12));
-        EXPECT_FALSE(semOCampo.Contem(c.outro, 1, 13));
+        semOCampo.AdicionaDoArquivo(base, 1, 12, "", 1);
+        EXPECT_TRUE(Contem(semOCampo, c.outro, 1, 12)) << int{c.campoDiferente};
+        EXPECT_FALSE(Contem(semOCampo, c.outro, 2, 12));
+        EXPECT_FALSE(Contem(semOCampo, c.outro, 1, 13));
     }
 }
 
 TEST(ConjuntoChaves, DataComparadaPeloNumeroESemCamposTudoEDuplicado) {
     ConjuntoChaves data(kDuplicidadeData);
-    data.Adiciona(Lancamento("18/06/10"), 1, 1);
-    EXPECT_TRUE(data.Contem(Lancamento("18/06/2010"), 1, 1));
+    data.AdicionaDoArquivo(Lancamento("18/06/10"), 1, 1, "", 1);
+    EXPECT_TRUE(Contem(data, Lancamento("18/06/2010"), 1, 1));
 
     ConjuntoChaves nenhum(kVerificaDuplicidade);
-    EXPECT_FALSE(nenhum.Contem(Lancamento("18/06/10"), 1, 1));
-    nenhum.Adiciona(Lancamento("18/06/10"), 1, 1);
-    EXPECT_TRUE(nenhum.Contem(Lancamento("01/01/09", 5, '-', "OUTRO", 9, "99"), 1, 1));
+    EXPECT_FALSE(Contem(nenhum, Lancamento("18/06/10"), 1, 1));
+    nenhum.AdicionaDoArquivo(Lancamento("18/06/10"), 1, 1, "", 1);
+    EXPECT_TRUE(Contem(nenhum, Lancamento("01/01/09", 5, '-', "OUTRO", 9, "99"), 1, 1));
 }
 
 TEST(ConjuntoChaves, PartesNaoSeMisturam) {
     ConjuntoChaves chaves(kDuplicidadeCodigo | kDuplicidadeDescricao);
-    chaves.Adiciona(Lancamento("18/06/10", 1, '+', "-B", 1, "A"), 1, 1);
-    EXPECT_FALSE(chaves.Contem(Lancamento("18/06/10", 1, '+', "B", 1, "A-"), 1, 1));
-    EXPECT_FALSE(chaves.Contem(Lancamento("18/06/10", 1, '+', "", 1, "A-B"), 1, 1));
+    chaves.AdicionaDoArquivo(Lancamento("18/06/10", 1, '+', "-B", 1, "A"), 1, 1, "", 1);
+    EXPECT_FALSE(Contem(chaves, Lancamento("18/06/10", 1, '+', "B", 1, "A-"), 1, 1));
+    EXPECT_FALSE(Contem(chaves, Lancamento("18/06/10", 1, '+', "", 1, "A-B"), 1, 1));
+}
+
+TEST(ConjuntoChaves, IdentificadoresDoBanco) {
+    const tagREGEXT_BANPS tarifa = Lancamento("18/06/10", 1000, '-', "TARIFA");
+    ConjuntoChaves chaves(kVerificaDuplicidade | kDuplicidadeTodos);
+    EXPECT_FALSE(chaves.Busca(tarifa, 1, 12, "A1").has_value());
+    chaves.AdicionaDoArquivo(tarifa, 1, 12, "A1", 3);
+    // Another identifier is another transaction, equal fields or not.
+    EXPECT_FALSE(chaves.Busca(tarifa, 1, 12, "A2").has_value());
+    // The same identifier is the duplicate, whatever its fields; only in the same statement.
+    const auto mesmo = chaves.Busca(Lancamento("19/06/10", 5, '+', "OUTRO"), 1, 12, "A1");
+    ASSERT_TRUE(mesmo.has_value());
+    EXPECT_FALSE(mesmo->gravado);
+    EXPECT_EQ(mesmo->numero, 3u);
+    EXPECT_FALSE(chaves.Busca(tarifa, 1, 13, "A1").has_value());
+    // Without an identifier, equal fields still make the duplicate.
+    EXPECT_TRUE(Contem(chaves, tarifa, 1, 12));
+}
+
+TEST(ConjuntoChaves, CadaGravadoRespondePorUmIdentificado) {
+    tagREGEXT_BANPS gravada = Lancamento("18/06/10", 1000, '-', "TARIFA");
+    gravada.Posicao = 41;
+    ConjuntoChaves chaves(kVerificaDuplicidade | kDuplicidadeTodos);
+    chaves.AdicionaGravado(gravada, 1, 12);
+    chaves.AdicionaGravado(gravada, 1, 12);
+    for (const char* fitid : {"F1", "F2"}) {
+        const auto repetido = chaves.Busca(gravada, 1, 12, fitid);
+        ASSERT_TRUE(repetido.has_value()) << fitid;
+        EXPECT_TRUE(repetido->gravado);
+        EXPECT_EQ(repetido->numero, 41u);
+    }
+    EXPECT_FALSE(chaves.Busca(gravada, 1, 12, "F3").has_value());
+    const auto semIdentificador = chaves.Busca(gravada, 1, 12, "");
+    ASSERT_TRUE(semIdentificador.has_value());
+    EXPECT_TRUE(semIdentificador->gravado);
 }
 
 }  // namespace
