@@ -10,15 +10,20 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/dates.h"
 #include "foundation/registry.h"
 #include "foundation/test_support.h"
+#include "server/host/catalog.h"
 #include "server/host/rpc/activation.h"
 #include "server/host/rpc/proxies.h"
+#include "server/host/rpc/wire.h"
 #include "server/reconciliation/conciliacao_texto.h"
+#include "server/statements/statement_records.h"
 #include "server/statements/tqcl_extrato.h"
 #include "suite/instalacao.h"
 #include "suite/registra_servicos.h"
@@ -49,6 +54,12 @@ bool MesmaEntrada(const tagREGEXT_BANPS& a, const tagREGEXT_BANPS& b) {
            std::memcmp(a.cCodigoMvtoBco, b.cCodigoMvtoBco, sizeof a.cCodigoMvtoBco) == 0 &&
            std::memcmp(a.cHistBco, b.cHistBco, sizeof a.cHistBco) == 0 &&
            a.cTipoConciliacao == b.cTipoConciliacao;
+}
+
+// The number of entries of account 12 of branch 1 (-1 when the call fails).
+int32_t QuantidadeMovimento(ITQCL_Extrato& objeto) {
+    int32_t n = -1;
+    return objeto.BuscaQuantidadeMovimento(1, 12, 0, 0, &n) == S_OK ? n : -1;
 }
 
 int Executa(const std::vector<std::string>& argumentos) {
@@ -131,12 +142,8 @@ TEST_F(Rivedu, AtivacaoIniciaOServidorEOsResultadosSaoOsDoProcesso) {
     RegistraServicosSuite();
     TQCL_Extrato local;
     ASSERT_EQ(local.Inicializa("EMP1", 1, 1), S_OK);
-    int32_t nRemoto = -1;
-    int32_t nLocal = -2;
-    ASSERT_EQ(remoto->BuscaQuantidadeMovimento(1, 12, 0, 0, &nRemoto), S_OK);
-    ASSERT_EQ(local.BuscaQuantidadeMovimento(1, 12, 0, 0, &nLocal), S_OK);
-    EXPECT_EQ(nRemoto, 3);
-    EXPECT_EQ(nLocal, 3);
+    EXPECT_EQ(QuantidadeMovimento(*remoto), 3);
+    EXPECT_EQ(QuantidadeMovimento(local), 3);
     int32_t posicoes[3] = {};
     ASSERT_EQ(remoto->BuscaApenasPonteirosMovimento(1, 12, 0, 0, 3, posicoes), S_OK);
     tagREGEXT_BANPS viaServidor[3] = {};
@@ -154,7 +161,7 @@ TEST_F(Rivedu, AtivacaoIniciaOServidorEOsResultadosSaoOsDoProcesso) {
 
     // A string that is not UTF-8 is refused and the server goes on.
     EXPECT_EQ(remoto->Inicializa("EMP\xC3", 1, 1), E_INVALIDARG);
-    EXPECT_EQ(remoto->BuscaQuantidadeMovimento(1, 12, 0, 0, &nRemoto), S_OK);
+    EXPECT_EQ(QuantidadeMovimento(*remoto), 3);
 
     // Releasing the last object ends the plain server.
     remoto.reset();
@@ -409,6 +416,213 @@ TEST_F(Rivedu, RegistroDeTamanhoErradoEhRecusadoEOServidorContinua) {
     EXPECT_EQ(n, 0);
     EXPECT_FALSE(std::filesystem::exists(hives.Pasta().Em("dados/CLE00001.001")) &&
                  LeArquivo(hives.Pasta().Em("dados/CLE00001.001")).size() > 24);
+}
+
+// The first entry where two lists of entries differ (the length when they agree).
+size_t PrimeiraDiferenca(const std::vector<tagREGEXT_BANPS>& a,
+                         const std::vector<tagREGEXT_BANPS>& b) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!MesmaEntrada(a[i], b[i])) {
+            return i;
+        }
+    }
+    return a.size();
+}
+
+// A statement of more entries than one call carries, written straight into its file: the count,
+// the positions and the entries through the server are those in process, and so is a failure in
+// the second part of the list with the entries read before it.
+TEST_F(Rivedu, PeriodoMaiorQueUmaChamadaListaComoEmProcesso) {
+    std::unique_ptr<ITQCL_Extrato> remoto;
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &remoto), S_OK);
+    ASSERT_EQ(remoto->Inicializa("EMP1", 1, 1), S_OK);
+    int32_t posicao = 0;
+    ASSERT_EQ(remoto->GravaEx(1, 12, 0, Entrada("18/06/10", 1000, "A"), 0, &posicao), S_OK);
+    ASSERT_EQ(remoto->GravaEx(1, 12, 0, Entrada("19/06/10", 2000, "B"), 0, &posicao), S_OK);
+    const std::string caminho = hives.Pasta().Em("dados/" + NomeArquivoExtrato("CLE", 12, 1));
+    std::string arquivo = LeArquivo(caminho);
+    ASSERT_EQ(arquivo.size(), 3 * sizeof(RegistroExtrato));
+    const std::string duas = arquivo.substr(sizeof(RegistroExtrato));
+    constexpr int32_t kEntradas = static_cast<int32_t>(rivedu::kMaiorLista) + 50000;
+    for (int32_t n = 2; n < kEntradas; n += 2) {
+        arquivo += duas;
+    }
+    GravaArquivo(caminho, arquivo);
+
+    RegistraServicosSuite();
+    TQCL_Extrato local;
+    ASSERT_EQ(local.Inicializa("EMP1", 1, 1), S_OK);
+    EXPECT_EQ(QuantidadeMovimento(local), kEntradas);
+    EXPECT_EQ(QuantidadeMovimento(*remoto), kEntradas);
+
+    std::vector<int32_t> posicoesRemotas(kEntradas);
+    std::vector<int32_t> posicoesLocais(kEntradas);
+    ASSERT_EQ(remoto->BuscaApenasPonteirosMovimento(1, 12, 0, 0, kEntradas, posicoesRemotas.data()),
+              S_OK);
+    ASSERT_EQ(local.BuscaApenasPonteirosMovimento(1, 12, 0, 0, kEntradas, posicoesLocais.data()),
+              S_OK);
+    EXPECT_EQ(posicoesRemotas, posicoesLocais);
+    std::vector<tagREG_PONTEIRO_EXTRATOS> ponteirosRemotos(kEntradas);
+    std::vector<tagREG_PONTEIRO_EXTRATOS> ponteirosLocais(kEntradas);
+    ASSERT_EQ(
+        remoto->BuscaApenasPonteirosMovimentoEx(1, 12, 0, 0, kEntradas, ponteirosRemotos.data()),
+        S_OK);
+    ASSERT_EQ(local.BuscaApenasPonteirosMovimentoEx(1, 12, 0, 0, kEntradas, ponteirosLocais.data()),
+              S_OK);
+    EXPECT_EQ(std::memcmp(ponteirosRemotos.data(), ponteirosLocais.data(),
+                          kEntradas * sizeof(tagREG_PONTEIRO_EXTRATOS)),
+              0);
+
+    std::vector<tagREGEXT_BANPS> viaServidor(kEntradas);
+    std::vector<tagREGEXT_BANPS> emProcesso(kEntradas);
+    ASSERT_EQ(remoto->BuscaRegistrosMovimento(1, 12, kEntradas, posicoesLocais.data(),
+                                              viaServidor.data()),
+              S_OK);
+    ASSERT_EQ(
+        local.BuscaRegistrosMovimento(1, 12, kEntradas, posicoesLocais.data(), emProcesso.data()),
+        S_OK);
+    EXPECT_EQ(PrimeiraDiferenca(viaServidor, emProcesso), viaServidor.size());
+    EXPECT_EQ(emProcesso.back().Posicao, static_cast<uint32_t>(kEntradas));
+    EXPECT_STREQ(emProcesso.back().cHistBco, "B");
+    viaServidor.assign(kEntradas, tagREGEXT_BANPS{});
+    emProcesso.assign(kEntradas, tagREGEXT_BANPS{});
+    ASSERT_EQ(remoto->BuscaRegistrosMovimentoEx(1, 12, kEntradas, ponteirosLocais.data(),
+                                                viaServidor.data()),
+              S_OK);
+    ASSERT_EQ(local.BuscaRegistrosMovimentoEx(1, 12, kEntradas, ponteirosLocais.data(),
+                                              emProcesso.data()),
+              S_OK);
+    EXPECT_EQ(PrimeiraDiferenca(viaServidor, emProcesso), viaServidor.size());
+
+    // A position that does not exist in the second part: the same failure, the entries before it
+    // read on both sides and those after it left alone.
+    posicoesLocais[rivedu::kMaiorLista + 10] = 0;
+    viaServidor.assign(kEntradas, tagREGEXT_BANPS{});
+    emProcesso.assign(kEntradas, tagREGEXT_BANPS{});
+    EXPECT_EQ(remoto->BuscaRegistrosMovimento(1, 12, kEntradas, posicoesLocais.data(),
+                                              viaServidor.data()),
+              E_INVALIDARG);
+    EXPECT_EQ(
+        local.BuscaRegistrosMovimento(1, 12, kEntradas, posicoesLocais.data(), emProcesso.data()),
+        E_INVALIDARG);
+    EXPECT_EQ(PrimeiraDiferenca(viaServidor, emProcesso), viaServidor.size());
+    EXPECT_EQ(emProcesso[rivedu::kMaiorLista + 9].Posicao,
+              static_cast<uint32_t>(rivedu::kMaiorLista + 10));
+    EXPECT_EQ(emProcesso[rivedu::kMaiorLista + 11].Posicao, 0U);
+}
+
+// One object of each business class.
+struct Objetos {
+    std::unique_ptr<ITQCL_Extrato> extrato;
+    std::unique_ptr<ITQCL_Conciliacao> conciliacao;
+    std::unique_ptr<ITQCL_PropriedadesCBN> propriedades;
+    std::unique_ptr<ITQCL_ImportacaoCBN> importacao;
+    std::unique_ptr<ITQCL_Mestre> mestre;
+
+    HRESULT Inicializa() const {
+        HRESULT hr = S_OK;
+        for (HRESULT h : {extrato->Inicializa("EMP1", 1, 1), conciliacao->Inicializa("EMP1", 1, 1),
+                          propriedades->Inicializa("EMP1", 1, 1), importacao->Inicializa(),
+                          mestre->Inicializa("EMP1", 1, 1)}) {
+            hr = FAILED(hr) ? hr : h;
+        }
+        return hr;
+    }
+};
+
+// A call with a null output pointer (or null list) to one of the objects.
+struct ChamadaComNulo {
+    const char* metodo;
+    std::function<HRESULT(const Objetos&)> chama;
+};
+
+const ChamadaComNulo kChamadasComNulo[] = {
+    {"Extrato::BuscaQuantidadeMovimento",
+     [](const Objetos& o) { return o.extrato->BuscaQuantidadeMovimento(1, 12, 0, 0, nullptr); }},
+    {"Extrato::BuscaQuantidadeFiliais",
+     [](const Objetos& o) { return o.extrato->BuscaQuantidadeFiliais(nullptr); }},
+    {"Extrato::BuscaApenasPonteirosMovimento",
+     [](const Objetos& o) {
+         return o.extrato->BuscaApenasPonteirosMovimento(1, 12, 0, 0, 2, nullptr);
+     }},
+    {"Extrato::BuscaRegistrosMovimento (registros)",
+     [](const Objetos& o) {
+         int32_t posicao = 1;
+         return o.extrato->BuscaRegistrosMovimento(1, 12, 1, &posicao, nullptr);
+     }},
+    {"Extrato::BuscaRegistrosMovimento (posições)",
+     [](const Objetos& o) {
+         tagREGEXT_BANPS e{};
+         return o.extrato->BuscaRegistrosMovimento(1, 12, 1, nullptr, &e);
+     }},
+    {"Extrato::Le",
+     [](const Objetos& o) {
+         const HRESULT hr = o.extrato->InicializaExtrato(12, 1);
+         return FAILED(hr) ? hr : o.extrato->Le(1, nullptr);
+     }},
+    {"Extrato::GravaEx",
+     [](const Objetos& o) {
+         return o.extrato->GravaEx(1, 12, 0, Entrada("18/06/10", 500, "N"), 0, nullptr);
+     }},
+    {"Extrato::GetSaldo",
+     [](const Objetos& o) { return o.extrato->GetSaldo(12, 0, 1, nullptr, nullptr); }},
+    {"Extrato::GetSaldoConta",
+     [](const Objetos& o) { return o.extrato->GetSaldoConta(1, 12, 0, nullptr); }},
+    {"Extrato::GetChave", [](const Objetos& o) { return o.extrato->GetChave(nullptr); }},
+    {"Extrato::BuscaConcCN",
+     [](const Objetos& o) { return o.extrato->BuscaConcCN(nullptr, 0, 0); }},
+    {"Extrato::BuscaConciliacao",
+     [](const Objetos& o) {
+         return o.extrato->BuscaConciliacao("T", "T", 0, 0, 0, 1, 1, nullptr);
+     }},
+    {"Conciliacao::Concilia",
+     [](const Objetos& o) { return o.conciliacao->Concilia(1, 12, 0, 0, nullptr, nullptr); }},
+    {"Conciliacao::BuscaMovimentoConciliado",
+     [](const Objetos& o) { return o.conciliacao->BuscaMovimentoConciliado(1, nullptr); }},
+    {"PropriedadesCBN::BuscaQuantidadeHistoricos",
+     [](const Objetos& o) { return o.propriedades->BuscaQuantidadeHistoricos(nullptr); }},
+    {"PropriedadesCBN::LePropriedade",
+     [](const Objetos& o) { return o.propriedades->LePropriedade(nullptr); }},
+    {"PropriedadesCBN::BuscaApenasPonteirosHistoricos",
+     [](const Objetos& o) { return o.propriedades->BuscaApenasPonteirosHistoricos(2, nullptr); }},
+    {"ImportacaoCBN::BuscaQuantidadeLeiautes",
+     [](const Objetos& o) { return o.importacao->BuscaQuantidadeLeiautes(nullptr); }},
+    {"ImportacaoCBN::LeLeiaute",
+     [](const Objetos& o) { return o.importacao->LeLeiaute(1, nullptr); }},
+    {"ImportacaoCBN::ExisteLayout",
+     [](const Objetos& o) { return o.importacao->ExisteLayout("X", nullptr, nullptr); }},
+    {"Mestre::Le", [](const Objetos& o) { return o.mestre->Le(nullptr); }},
+    {"Mestre::BuscaQuantProTesBan",
+     [](const Objetos& o) { return o.mestre->BuscaQuantProTesBan(nullptr); }},
+    {"Mestre::GravaHisCCF", [](const Objetos& o) { return o.mestre->GravaHisCCF(nullptr); }},
+};
+
+// A null output pointer gets through the server the answer the object gives in process.
+TEST_F(Rivedu, PonteiroNuloTemARespostaDoProcesso) {
+    Objetos remotos;
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &remotos.extrato), S_OK);
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Conciliacao, &remotos.conciliacao), S_OK);
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_PropriedadesCBN, &remotos.propriedades), S_OK);
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_ImportacaoCBN, &remotos.importacao), S_OK);
+    ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Mestre, &remotos.mestre), S_OK);
+    ASSERT_EQ(remotos.Inicializa(), S_OK);
+    int32_t posicao = 0;
+    ASSERT_EQ(remotos.extrato->GravaEx(1, 12, 0, Entrada("18/06/10", 1000, "A"), 0, &posicao),
+              S_OK);
+
+    RegistraServicosSuite();
+    const rivedu::CatalogoImplementacoes catalogo = CatalogoRivedu();
+    const Objetos locais{catalogo.extrato(), catalogo.conciliacao(), catalogo.propriedades(),
+                         catalogo.importacao(), catalogo.mestre()};
+    ASSERT_EQ(locais.Inicializa(), S_OK);
+
+    int recusadas = 0;
+    for (const auto& caso : kChamadasComNulo) {
+        const HRESULT emProcesso = caso.chama(locais);
+        EXPECT_EQ(caso.chama(remotos), emProcesso) << caso.metodo;
+        recusadas += emProcesso == E_POINTER;
+    }
+    EXPECT_GT(recusadas, 0);
 }
 
 TEST_F(Rivedu, OutroUsuarioNaoAlcancaOSocket) {

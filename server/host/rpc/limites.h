@@ -17,9 +17,17 @@ inline constexpr size_t kMaiorRegistroDeLista =
               sizeof(_SORT_LANCAMENTOS), sizeof(REG_SALDOS), sizeof(_REGEXTHISPS),
               sizeof(_REGEXTLAYFIXOPS), sizeof(_REGEXTNOMEPS), sizeof(_REG_PROP_CONC_TESBAN_PS)});
 
-// In 8-byte words: two full lists of the largest records (the treasury query answers a list of
-// statement entries beside one of treasury entries) and room for everything else.
+// The largest element of a list of positions (a pointer record; a plain position is 4 bytes).
+inline constexpr size_t kMaiorPonteiroDeLista =
+    std::max(sizeof(int32_t), sizeof(tagREG_PONTEIRO_EXTRATOS));
+
+// In 8-byte words: the larger of two full lists of the largest records (the treasury query answers
+// a list of statement entries beside one of treasury entries) and one full list of positions,
+// and room for everything else.
 inline constexpr uint64_t kLimiteMensagemPalavras =
-    (2 * static_cast<uint64_t>(kMaiorLista) * kMaiorRegistroDeLista) / 8 + 64 * 1024;
+    std::max(2 * static_cast<uint64_t>(kMaiorLista) * kMaiorRegistroDeLista,
+             static_cast<uint64_t>(kMaiorListaPonteiros) * kMaiorPonteiroDeLista) /
+        8 +
+    64 * 1024;
 
 }  // namespace rivedu

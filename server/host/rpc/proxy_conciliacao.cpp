@@ -28,6 +28,7 @@ HRESULT ProxyConciliacao::Concilia(uint16_t iFilial, uint16_t iConta, uint16_t i
                                    uint16_t iDataFin, uint16_t* iQtdLan, uint16_t* iQtdMov) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->conciliaRequest();
+        pedido.setNulos(Nulos({iQtdLan, iQtdMov}));
         pedido.setIFilial(iFilial);
         pedido.setIConta(iConta);
         pedido.setIDataIni(iDataIni);
@@ -48,6 +49,7 @@ HRESULT ProxyConciliacao::Concilia(uint16_t iFilial, uint16_t iConta, uint16_t i
 HRESULT ProxyConciliacao::BuscaMovimentoConciliado(int32_t lTamanho, _SORT_EXTRATO* pListaExtrato) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaMovimentoConciliadoRequest();
+        pedido.setNulos(Nulos({pListaExtrato}));
         pedido.setLTamanho(lTamanho);
         EnviaRegistros(
             pListaExtrato, lTamanho,
@@ -63,6 +65,7 @@ HRESULT ProxyConciliacao::BuscaLancamentosConciliados(int32_t lTamanho,
                                                       _SORT_LANCAMENTOS* pListaLancamentos) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaLancamentosConciliadosRequest();
+        pedido.setNulos(Nulos({pListaLancamentos}));
         pedido.setLTamanho(lTamanho);
         EnviaRegistros(pListaLancamentos, lTamanho,
                        pedido.initPListaLancamentos(
@@ -104,6 +107,7 @@ HRESULT ProxyConciliacao::GeraRelatorioConcClientes(
     int32_t bOrdenarNumDocto) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->geraRelatorioConcClientesRequest();
+        pedido.setNulos(Nulos({bRelatorio}));
         pedido.setBArquivoTmp(bArquivoTmp);
         if (bRelatorio)
             pedido.setBRelatorio(*bRelatorio);

@@ -9,13 +9,15 @@ HRESULT ProxyExtrato::BuscaApenasPonteirosMovimento(uint16_t iFilial, uint16_t i
                                                     int32_t iTamanho, int32_t* plPonteiros) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaApenasPonteirosMovimentoRequest();
+        pedido.setNulos(Nulos({plPonteiros}));
         pedido.setIFilial(iFilial);
         pedido.setIConta(iConta);
         pedido.setIDataIni(iDataIni);
         pedido.setIDataFin(iDataFin);
         pedido.setITamanho(iTamanho);
         EnviaInteiros(plPonteiros, iTamanho,
-                      pedido.initPlPonteiros(TamanhoInteiros<int32_t>(plPonteiros, iTamanho)));
+                      pedido.initPlPonteiros(
+                          TamanhoInteiros<int32_t>(plPonteiros, iTamanho, kMaiorListaPonteiros)));
         auto resposta = pedido.send().wait(espera);
         if (!RecebeInteiros(resposta.getPlPonteiros(), iTamanho, plPonteiros))
             return E_INVALIDARG;
@@ -27,6 +29,7 @@ HRESULT ProxyExtrato::BuscaQuantidadeMovimento(uint16_t iFilial, uint16_t iConta
                                                uint16_t iDataFin, int32_t* iQuantidade) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaQuantidadeMovimentoRequest();
+        pedido.setNulos(Nulos({iQuantidade}));
         pedido.setIFilial(iFilial);
         pedido.setIConta(iConta);
         pedido.setIDataIni(iDataIni);
@@ -43,20 +46,25 @@ HRESULT ProxyExtrato::BuscaQuantidadeMovimento(uint16_t iFilial, uint16_t iConta
 HRESULT ProxyExtrato::BuscaRegistrosMovimento(uint16_t iFilial, uint16_t iConta, int32_t lTamanho,
                                               int32_t* pListaPosicao,
                                               tagREGEXT_BANPS* pListaRegExtratops) {
-    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
-        auto pedido = objeto_->buscaRegistrosMovimentoRequest();
-        pedido.setIFilial(iFilial);
-        pedido.setIConta(iConta);
-        pedido.setLTamanho(lTamanho);
-        EnviaInteiros(pListaPosicao, lTamanho,
-                      pedido.initPListaPosicao(TamanhoInteiros<int32_t>(pListaPosicao, lTamanho)));
-        EnviaRegistros(pListaRegExtratops, lTamanho,
-                       pedido.initPListaRegExtratops(
-                           TamanhoRegistros<tagREGEXT_BANPS>(pListaRegExtratops, lTamanho)));
-        auto resposta = pedido.send().wait(espera);
-        if (!RecebeRegistros(resposta.getPListaRegExtratops(), lTamanho, pListaRegExtratops))
-            return E_INVALIDARG;
-        return resposta.getHr();
+    return EmPartes(lTamanho, [&](int32_t inicio, int32_t quantidade) {
+        int32_t* posicoes = Desde(pListaPosicao, inicio);
+        tagREGEXT_BANPS* registros = Desde(pListaRegExtratops, inicio);
+        return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+            auto pedido = objeto_->buscaRegistrosMovimentoRequest();
+            pedido.setNulos(Nulos({posicoes, registros}));
+            pedido.setIFilial(iFilial);
+            pedido.setIConta(iConta);
+            pedido.setLTamanho(quantidade);
+            EnviaInteiros(posicoes, quantidade,
+                          pedido.initPListaPosicao(TamanhoInteiros<int32_t>(posicoes, quantidade)));
+            EnviaRegistros(registros, quantidade,
+                           pedido.initPListaRegExtratops(
+                               TamanhoRegistros<tagREGEXT_BANPS>(registros, quantidade)));
+            auto resposta = pedido.send().wait(espera);
+            if (!RecebeRegistros(resposta.getPListaRegExtratops(), quantidade, registros))
+                return E_INVALIDARG;
+            return resposta.getHr();
+        });
     });
 }
 
@@ -73,6 +81,7 @@ HRESULT ProxyExtrato::Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& RegExtrat
                             int32_t lNumeroSessao, int32_t* lPosicaoOut) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->gravaRequest();
+        pedido.setNulos(Nulos({lPosicaoOut}));
         pedido.setLPosicaoIn(lPosicaoIn);
         pedido.setRegExtratops(BytesDe(RegExtratops));
         pedido.setLNumeroSessao(lNumeroSessao);
@@ -118,6 +127,7 @@ HRESULT ProxyExtrato::InicializaExtrato(uint16_t iConta, uint16_t iFilial) {
 HRESULT ProxyExtrato::BuscaQuantidadeFiliais(uint16_t* iQuantidade) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaQuantidadeFiliaisRequest();
+        pedido.setNulos(Nulos({iQuantidade}));
         if (iQuantidade)
             pedido.setIQuantidade(*iQuantidade);
         auto resposta = pedido.send().wait(espera);
@@ -130,11 +140,10 @@ HRESULT ProxyExtrato::BuscaQuantidadeFiliais(uint16_t* iQuantidade) {
 HRESULT ProxyExtrato::Le(int32_t lPosicao, tagREGEXT_BANPS* pRegExtratops) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->leRequest();
+        pedido.setNulos(Nulos({pRegExtratops}));
         pedido.setLPosicao(lPosicao);
         if (pRegExtratops)
             pedido.setPRegExtratops(BytesDe(*pRegExtratops));
-        else
-            pedido.setPRegExtratops(BytesDe(tagREGEXT_BANPS{}));
         auto resposta = pedido.send().wait(espera);
         if (pRegExtratops && !LeRegistro(resposta.getPRegExtratops(), pRegExtratops))
             return E_INVALIDARG;
@@ -145,6 +154,7 @@ HRESULT ProxyExtrato::Le(int32_t lPosicao, tagREGEXT_BANPS* pRegExtratops) {
 HRESULT ProxyExtrato::BuscaQuantidadeContas(uint16_t iFilial, uint16_t* iQuantidade) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaQuantidadeContasRequest();
+        pedido.setNulos(Nulos({iQuantidade}));
         pedido.setIFilial(iFilial);
         if (iQuantidade)
             pedido.setIQuantidade(*iQuantidade);
@@ -159,6 +169,7 @@ HRESULT ProxyExtrato::BuscaPonteirosFilial(uint16_t iTamanho,
                                            _REG_INDEX_FILIALPS* pListaIndexFilialps) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaPonteirosFilialRequest();
+        pedido.setNulos(Nulos({pListaIndexFilialps}));
         pedido.setITamanho(iTamanho);
         EnviaRegistros(pListaIndexFilialps, iTamanho,
                        pedido.initPListaIndexFilialps(
@@ -174,6 +185,7 @@ HRESULT ProxyExtrato::BuscaPonteirosConta(uint16_t iFilial, uint16_t iTamanho,
                                           _REG_INDEX_CONTAPS* pListaIndexContaps) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaPonteirosContaRequest();
+        pedido.setNulos(Nulos({pListaIndexContaps}));
         pedido.setIFilial(iFilial);
         pedido.setITamanho(iTamanho);
         EnviaRegistros(pListaIndexContaps, iTamanho,
@@ -190,6 +202,7 @@ HRESULT ProxyExtrato::GetSaldo(uint16_t iConta, uint16_t iMesAno, uint16_t iFili
                                CURRENCY* vSaldoAnterior, CURRENCY* vSaldoAtual) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->getSaldoRequest();
+        pedido.setNulos(Nulos({vSaldoAnterior, vSaldoAtual}));
         pedido.setIConta(iConta);
         pedido.setIMesAno(iMesAno);
         pedido.setIFilial(iFilial);
@@ -209,6 +222,7 @@ HRESULT ProxyExtrato::GetSaldo(uint16_t iConta, uint16_t iMesAno, uint16_t iFili
 HRESULT ProxyExtrato::GetQuantidadeSaldos(uint16_t* iQuantidade) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->getQuantidadeSaldosRequest();
+        pedido.setNulos(Nulos({iQuantidade}));
         if (iQuantidade)
             pedido.setIQuantidade(*iQuantidade);
         auto resposta = pedido.send().wait(espera);
@@ -221,6 +235,7 @@ HRESULT ProxyExtrato::GetQuantidadeSaldos(uint16_t* iQuantidade) {
 HRESULT ProxyExtrato::GetSaldos(uint16_t iQuantidade, REG_SALDOS* pRegSaldos) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->getSaldosRequest();
+        pedido.setNulos(Nulos({pRegSaldos}));
         pedido.setIQuantidade(iQuantidade);
         EnviaRegistros(
             pRegSaldos, iQuantidade,
@@ -252,6 +267,7 @@ HRESULT ProxyExtrato::BuscaConciliacao(const std::string& bsModo, const std::str
                                        tagARRAY_CONCILIACAO* ppRegConciliacao) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaConciliacaoRequest();
+        pedido.setNulos(Nulos({ppRegConciliacao}));
         pedido.setBsModo(bsModo);
         pedido.setBsModoExt(bsModoExt);
         pedido.setIDataIni(iDataIni);
@@ -275,6 +291,7 @@ HRESULT ProxyExtrato::ProcessaConciliacaoAutomatica(uint16_t iDataIni, uint16_t 
                                                     int32_t* iExtratosRestantes) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->processaConciliacaoAutomaticaRequest();
+        pedido.setNulos(Nulos({iExtratosRestantes}));
         pedido.setIDataIni(iDataIni);
         pedido.setIDataFim(iDataFim);
         pedido.setIDataLimite(iDataLimite);
@@ -296,6 +313,7 @@ HRESULT ProxyExtrato::ProcessaConciliacaoManual(int32_t lQtdExtratos, tagREGEXT_
                                                 uint16_t iPonteiroBanco) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->processaConciliacaoManualRequest();
+        pedido.setNulos(Nulos({pRegExtrato, pRegTesouraria}));
         pedido.setLQtdExtratos(lQtdExtratos);
         EnviaRegistros(
             pRegExtrato, lQtdExtratos,
@@ -328,6 +346,7 @@ HRESULT ProxyExtrato::ProcessaLancamentosAutomaticos(uint16_t iDataIni, uint16_t
 HRESULT ProxyExtrato::GetUltimoNrConciliacao(uint16_t iPonteiroBanco, uint32_t* lNrConciliacao) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->getUltimoNrConciliacaoRequest();
+        pedido.setNulos(Nulos({lNrConciliacao}));
         pedido.setIPonteiroBanco(iPonteiroBanco);
         if (lNrConciliacao)
             pedido.setLNrConciliacao(*lNrConciliacao);
@@ -354,14 +373,15 @@ HRESULT ProxyExtrato::BuscaApenasPonteirosMovimentoEx(uint16_t iFilial, uint16_t
                                                       tagREG_PONTEIRO_EXTRATOS* plPonteiros) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaApenasPonteirosMovimentoExRequest();
+        pedido.setNulos(Nulos({plPonteiros}));
         pedido.setIFilial(iFilial);
         pedido.setIConta(iConta);
         pedido.setIDataIni(iDataIni);
         pedido.setIDataFin(iDataFin);
         pedido.setLTamanho(lTamanho);
         EnviaRegistros(plPonteiros, lTamanho,
-                       pedido.initPlPonteiros(
-                           TamanhoRegistros<tagREG_PONTEIRO_EXTRATOS>(plPonteiros, lTamanho)));
+                       pedido.initPlPonteiros(TamanhoRegistros<tagREG_PONTEIRO_EXTRATOS>(
+                           plPonteiros, lTamanho, kMaiorListaPonteiros)));
         auto resposta = pedido.send().wait(espera);
         if (!RecebeRegistros(resposta.getPlPonteiros(), lTamanho, plPonteiros))
             return E_INVALIDARG;
@@ -372,21 +392,26 @@ HRESULT ProxyExtrato::BuscaApenasPonteirosMovimentoEx(uint16_t iFilial, uint16_t
 HRESULT ProxyExtrato::BuscaRegistrosMovimentoEx(uint16_t iFilial, uint16_t iConta, int32_t lTamanho,
                                                 tagREG_PONTEIRO_EXTRATOS* plPonteiros,
                                                 tagREGEXT_BANPS* pListaRegExtratops) {
-    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
-        auto pedido = objeto_->buscaRegistrosMovimentoExRequest();
-        pedido.setIFilial(iFilial);
-        pedido.setIConta(iConta);
-        pedido.setLTamanho(lTamanho);
-        EnviaRegistros(plPonteiros, lTamanho,
-                       pedido.initPlPonteiros(
-                           TamanhoRegistros<tagREG_PONTEIRO_EXTRATOS>(plPonteiros, lTamanho)));
-        EnviaRegistros(pListaRegExtratops, lTamanho,
-                       pedido.initPListaRegExtratops(
-                           TamanhoRegistros<tagREGEXT_BANPS>(pListaRegExtratops, lTamanho)));
-        auto resposta = pedido.send().wait(espera);
-        if (!RecebeRegistros(resposta.getPListaRegExtratops(), lTamanho, pListaRegExtratops))
-            return E_INVALIDARG;
-        return resposta.getHr();
+    return EmPartes(lTamanho, [&](int32_t inicio, int32_t quantidade) {
+        tagREG_PONTEIRO_EXTRATOS* ponteiros = Desde(plPonteiros, inicio);
+        tagREGEXT_BANPS* registros = Desde(pListaRegExtratops, inicio);
+        return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+            auto pedido = objeto_->buscaRegistrosMovimentoExRequest();
+            pedido.setNulos(Nulos({ponteiros, registros}));
+            pedido.setIFilial(iFilial);
+            pedido.setIConta(iConta);
+            pedido.setLTamanho(quantidade);
+            EnviaRegistros(ponteiros, quantidade,
+                           pedido.initPlPonteiros(
+                               TamanhoRegistros<tagREG_PONTEIRO_EXTRATOS>(ponteiros, quantidade)));
+            EnviaRegistros(registros, quantidade,
+                           pedido.initPListaRegExtratops(
+                               TamanhoRegistros<tagREGEXT_BANPS>(registros, quantidade)));
+            auto resposta = pedido.send().wait(espera);
+            if (!RecebeRegistros(resposta.getPListaRegExtratops(), quantidade, registros))
+                return E_INVALIDARG;
+            return resposta.getHr();
+        });
     });
 }
 
@@ -395,6 +420,7 @@ HRESULT ProxyExtrato::GravaEx(uint16_t iFilial, uint16_t iConta, int32_t lPosica
                               int32_t* lPosicaoOut) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->gravaExRequest();
+        pedido.setNulos(Nulos({lPosicaoOut}));
         pedido.setIFilial(iFilial);
         pedido.setIConta(iConta);
         pedido.setLPosicaoIn(lPosicaoIn);
@@ -423,6 +449,7 @@ HRESULT ProxyExtrato::GetSaldoConta(uint16_t iFilial, uint16_t iConta, uint16_t 
                                     CURRENCY* vSaldo) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->getSaldoContaRequest();
+        pedido.setNulos(Nulos({vSaldo}));
         pedido.setIFilial(iFilial);
         pedido.setIConta(iConta);
         pedido.setIDataIni(iDataIni);
@@ -438,10 +465,9 @@ HRESULT ProxyExtrato::GetSaldoConta(uint16_t iFilial, uint16_t iConta, uint16_t 
 HRESULT ProxyExtrato::GetChave(tagREG_TABELAPS* pRegTabelaps) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->getChaveRequest();
+        pedido.setNulos(Nulos({pRegTabelaps}));
         if (pRegTabelaps)
             pedido.setPRegTabelaps(BytesDe(*pRegTabelaps));
-        else
-            pedido.setPRegTabelaps(BytesDe(tagREG_TABELAPS{}));
         auto resposta = pedido.send().wait(espera);
         if (pRegTabelaps && !LeRegistro(resposta.getPRegTabelaps(), pRegTabelaps))
             return E_INVALIDARG;
@@ -461,6 +487,7 @@ HRESULT ProxyExtrato::GravaConcCN(const tagREG_CONCCNPS& RegConcCNps) {
 HRESULT ProxyExtrato::BuscaConcCN(std::string* bsConcCN, uint16_t iDataIni, uint16_t iDataFim) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaConcCNRequest();
+        pedido.setNulos(Nulos({bsConcCN}));
         if (bsConcCN)
             pedido.setBsConcCN(*bsConcCN);
         pedido.setIDataIni(iDataIni);

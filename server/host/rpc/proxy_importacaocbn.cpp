@@ -24,10 +24,12 @@ HRESULT ProxyImportacaoCBN::BuscaApenasPonteirosLayFixo(int32_t lPosLeiaute, int
                                                         int32_t* plPonteiros) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaApenasPonteirosLayFixoRequest();
+        pedido.setNulos(Nulos({plPonteiros}));
         pedido.setLPosLeiaute(lPosLeiaute);
         pedido.setITamanho(iTamanho);
         EnviaInteiros(plPonteiros, iTamanho,
-                      pedido.initPlPonteiros(TamanhoInteiros<int32_t>(plPonteiros, iTamanho)));
+                      pedido.initPlPonteiros(
+                          TamanhoInteiros<int32_t>(plPonteiros, iTamanho, kMaiorListaPonteiros)));
         auto resposta = pedido.send().wait(espera);
         if (!RecebeInteiros(resposta.getPlPonteiros(), iTamanho, plPonteiros))
             return E_INVALIDARG;
@@ -39,6 +41,7 @@ HRESULT ProxyImportacaoCBN::BuscaQuantidadeCamposLayFixo(int32_t lPosLeiaute,
                                                          uint16_t* iQuantidade) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaQuantidadeCamposLayFixoRequest();
+        pedido.setNulos(Nulos({iQuantidade}));
         pedido.setLPosLeiaute(lPosLeiaute);
         if (iQuantidade)
             pedido.setIQuantidade(*iQuantidade);
@@ -52,19 +55,24 @@ HRESULT ProxyImportacaoCBN::BuscaQuantidadeCamposLayFixo(int32_t lPosLeiaute,
 HRESULT ProxyImportacaoCBN::BuscaRegistrosLayFixo(int32_t lPosLeiaute, int32_t lTamanho,
                                                   int32_t* pListaPosicao,
                                                   _REGEXTLAYFIXOPS* pListaRegLayFixops) {
-    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
-        auto pedido = objeto_->buscaRegistrosLayFixoRequest();
-        pedido.setLPosLeiaute(lPosLeiaute);
-        pedido.setLTamanho(lTamanho);
-        EnviaInteiros(pListaPosicao, lTamanho,
-                      pedido.initPListaPosicao(TamanhoInteiros<int32_t>(pListaPosicao, lTamanho)));
-        EnviaRegistros(pListaRegLayFixops, lTamanho,
-                       pedido.initPListaRegLayFixops(
-                           TamanhoRegistros<_REGEXTLAYFIXOPS>(pListaRegLayFixops, lTamanho)));
-        auto resposta = pedido.send().wait(espera);
-        if (!RecebeRegistros(resposta.getPListaRegLayFixops(), lTamanho, pListaRegLayFixops))
-            return E_INVALIDARG;
-        return resposta.getHr();
+    return EmPartes(lTamanho, [&](int32_t inicio, int32_t quantidade) {
+        int32_t* posicoes = Desde(pListaPosicao, inicio);
+        _REGEXTLAYFIXOPS* registros = Desde(pListaRegLayFixops, inicio);
+        return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+            auto pedido = objeto_->buscaRegistrosLayFixoRequest();
+            pedido.setNulos(Nulos({posicoes, registros}));
+            pedido.setLPosLeiaute(lPosLeiaute);
+            pedido.setLTamanho(quantidade);
+            EnviaInteiros(posicoes, quantidade,
+                          pedido.initPListaPosicao(TamanhoInteiros<int32_t>(posicoes, quantidade)));
+            EnviaRegistros(registros, quantidade,
+                           pedido.initPListaRegLayFixops(
+                               TamanhoRegistros<_REGEXTLAYFIXOPS>(registros, quantidade)));
+            auto resposta = pedido.send().wait(espera);
+            if (!RecebeRegistros(resposta.getPListaRegLayFixops(), quantidade, registros))
+                return E_INVALIDARG;
+            return resposta.getHr();
+        });
     });
 }
 
@@ -81,6 +89,7 @@ HRESULT ProxyImportacaoCBN::Grava(int32_t lPosLeiaute, int32_t lPosicaoIn,
                                   const _REGEXTLAYFIXOPS& RegLayFixops, int32_t* lPosicaoOut) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->gravaRequest();
+        pedido.setNulos(Nulos({lPosicaoOut}));
         pedido.setLPosLeiaute(lPosLeiaute);
         pedido.setLPosicaoIn(lPosicaoIn);
         pedido.setRegLayFixops(BytesDe(RegLayFixops));
@@ -96,11 +105,10 @@ HRESULT ProxyImportacaoCBN::Grava(int32_t lPosLeiaute, int32_t lPosicaoIn,
 HRESULT ProxyImportacaoCBN::Le(int32_t lPosicao, _REGEXTLAYFIXOPS* pRegLayFixops) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->leRequest();
+        pedido.setNulos(Nulos({pRegLayFixops}));
         pedido.setLPosicao(lPosicao);
         if (pRegLayFixops)
             pedido.setPRegLayFixops(BytesDe(*pRegLayFixops));
-        else
-            pedido.setPRegLayFixops(BytesDe(_REGEXTLAYFIXOPS{}));
         auto resposta = pedido.send().wait(espera);
         if (pRegLayFixops && !LeRegistro(resposta.getPRegLayFixops(), pRegLayFixops))
             return E_INVALIDARG;
@@ -112,6 +120,7 @@ HRESULT ProxyImportacaoCBN::GravaNomeLeiaute(int32_t lPosicaoIn, const _REGEXTNO
                                              int32_t* lPosicaoOut) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->gravaNomeLeiauteRequest();
+        pedido.setNulos(Nulos({lPosicaoOut}));
         pedido.setLPosicaoIn(lPosicaoIn);
         pedido.setRegExtNomeps(BytesDe(RegExtNomeps));
         if (lPosicaoOut)
@@ -126,6 +135,7 @@ HRESULT ProxyImportacaoCBN::GravaNomeLeiaute(int32_t lPosicaoIn, const _REGEXTNO
 HRESULT ProxyImportacaoCBN::BuscaQuantidadeLeiautes(uint16_t* iQuantidade) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaQuantidadeLeiautesRequest();
+        pedido.setNulos(Nulos({iQuantidade}));
         if (iQuantidade)
             pedido.setIQuantidade(*iQuantidade);
         auto resposta = pedido.send().wait(espera);
@@ -138,9 +148,11 @@ HRESULT ProxyImportacaoCBN::BuscaQuantidadeLeiautes(uint16_t* iQuantidade) {
 HRESULT ProxyImportacaoCBN::BuscaApenasPonteirosLeiaute(int32_t iTamanho, int32_t* plPonteiros) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaApenasPonteirosLeiauteRequest();
+        pedido.setNulos(Nulos({plPonteiros}));
         pedido.setITamanho(iTamanho);
         EnviaInteiros(plPonteiros, iTamanho,
-                      pedido.initPlPonteiros(TamanhoInteiros<int32_t>(plPonteiros, iTamanho)));
+                      pedido.initPlPonteiros(
+                          TamanhoInteiros<int32_t>(plPonteiros, iTamanho, kMaiorListaPonteiros)));
         auto resposta = pedido.send().wait(espera);
         if (!RecebeInteiros(resposta.getPlPonteiros(), iTamanho, plPonteiros))
             return E_INVALIDARG;
@@ -150,29 +162,33 @@ HRESULT ProxyImportacaoCBN::BuscaApenasPonteirosLeiaute(int32_t iTamanho, int32_
 
 HRESULT ProxyImportacaoCBN::BuscaRegistrosLeiaute(int32_t lTamanho, int32_t* pListaPosicao,
                                                   _REGEXTNOMEPS* pListaRegExtNomeps) {
-    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
-        auto pedido = objeto_->buscaRegistrosLeiauteRequest();
-        pedido.setLTamanho(lTamanho);
-        EnviaInteiros(pListaPosicao, lTamanho,
-                      pedido.initPListaPosicao(TamanhoInteiros<int32_t>(pListaPosicao, lTamanho)));
-        EnviaRegistros(pListaRegExtNomeps, lTamanho,
-                       pedido.initPListaRegExtNomeps(
-                           TamanhoRegistros<_REGEXTNOMEPS>(pListaRegExtNomeps, lTamanho)));
-        auto resposta = pedido.send().wait(espera);
-        if (!RecebeRegistros(resposta.getPListaRegExtNomeps(), lTamanho, pListaRegExtNomeps))
-            return E_INVALIDARG;
-        return resposta.getHr();
+    return EmPartes(lTamanho, [&](int32_t inicio, int32_t quantidade) {
+        int32_t* posicoes = Desde(pListaPosicao, inicio);
+        _REGEXTNOMEPS* registros = Desde(pListaRegExtNomeps, inicio);
+        return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+            auto pedido = objeto_->buscaRegistrosLeiauteRequest();
+            pedido.setNulos(Nulos({posicoes, registros}));
+            pedido.setLTamanho(quantidade);
+            EnviaInteiros(posicoes, quantidade,
+                          pedido.initPListaPosicao(TamanhoInteiros<int32_t>(posicoes, quantidade)));
+            EnviaRegistros(registros, quantidade,
+                           pedido.initPListaRegExtNomeps(
+                               TamanhoRegistros<_REGEXTNOMEPS>(registros, quantidade)));
+            auto resposta = pedido.send().wait(espera);
+            if (!RecebeRegistros(resposta.getPListaRegExtNomeps(), quantidade, registros))
+                return E_INVALIDARG;
+            return resposta.getHr();
+        });
     });
 }
 
 HRESULT ProxyImportacaoCBN::LeLeiaute(int32_t lPosicao, _REGEXTNOMEPS* pRegExtNomeps) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->leLeiauteRequest();
+        pedido.setNulos(Nulos({pRegExtNomeps}));
         pedido.setLPosicao(lPosicao);
         if (pRegExtNomeps)
             pedido.setPRegExtNomeps(BytesDe(*pRegExtNomeps));
-        else
-            pedido.setPRegExtNomeps(BytesDe(_REGEXTNOMEPS{}));
         auto resposta = pedido.send().wait(espera);
         if (pRegExtNomeps && !LeRegistro(resposta.getPRegExtNomeps(), pRegExtNomeps))
             return E_INVALIDARG;
@@ -193,13 +209,12 @@ HRESULT ProxyImportacaoCBN::ExisteLayout(const std::string& bsCodigo, int32_t* l
                                          _REGEXTNOMEPS* pRegExtratops) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->existeLayoutRequest();
+        pedido.setNulos(Nulos({lPosicaoOut, pRegExtratops}));
         pedido.setBsCodigo(bsCodigo);
         if (lPosicaoOut)
             pedido.setLPosicaoOut(*lPosicaoOut);
         if (pRegExtratops)
             pedido.setPRegExtratops(BytesDe(*pRegExtratops));
-        else
-            pedido.setPRegExtratops(BytesDe(_REGEXTNOMEPS{}));
         auto resposta = pedido.send().wait(espera);
         if (lPosicaoOut)
             *lPosicaoOut = resposta.getLPosicaoOut();

@@ -36,10 +36,9 @@ HRESULT ProxyMestre::GravaFormatoData(uint8_t cFormatoData) {
 HRESULT ProxyMestre::GravaHisCCF(_REG_CONC_CLI_FOR_PS* RegCCF) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->gravaHisCCFRequest();
+        pedido.setNulos(Nulos({RegCCF}));
         if (RegCCF)
             pedido.setRegCCF(BytesDe(*RegCCF));
-        else
-            pedido.setRegCCF(BytesDe(_REG_CONC_CLI_FOR_PS{}));
         auto resposta = pedido.send().wait(espera);
         if (RegCCF && !LeRegistro(resposta.getRegCCF(), RegCCF))
             return E_INVALIDARG;
@@ -50,10 +49,9 @@ HRESULT ProxyMestre::GravaHisCCF(_REG_CONC_CLI_FOR_PS* RegCCF) {
 HRESULT ProxyMestre::Le(_REG_MESTRE* RegMes) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->leRequest();
+        pedido.setNulos(Nulos({RegMes}));
         if (RegMes)
             pedido.setRegMes(BytesDe(*RegMes));
-        else
-            pedido.setRegMes(BytesDe(_REG_MESTRE{}));
         auto resposta = pedido.send().wait(espera);
         if (RegMes && !LeRegistro(resposta.getRegMes(), RegMes))
             return E_INVALIDARG;
@@ -64,6 +62,7 @@ HRESULT ProxyMestre::Le(_REG_MESTRE* RegMes) {
 HRESULT ProxyMestre::GravaPropTesBan(uint16_t iQtde, _REG_PROP_CONC_TESBAN_PS* RegMovimentos) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->gravaPropTesBanRequest();
+        pedido.setNulos(Nulos({RegMovimentos}));
         pedido.setIQtde(iQtde);
         EnviaRegistros(RegMovimentos, iQtde,
                        pedido.initRegMovimentos(
@@ -76,6 +75,7 @@ HRESULT ProxyMestre::GravaPropTesBan(uint16_t iQtde, _REG_PROP_CONC_TESBAN_PS* R
 HRESULT ProxyMestre::BuscaQuantProTesBan(uint16_t* iQtdTesBan) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaQuantProTesBanRequest();
+        pedido.setNulos(Nulos({iQtdTesBan}));
         if (iQtdTesBan)
             pedido.setIQtdTesBan(*iQtdTesBan);
         auto resposta = pedido.send().wait(espera);
@@ -88,6 +88,7 @@ HRESULT ProxyMestre::BuscaQuantProTesBan(uint16_t* iQtdTesBan) {
 HRESULT ProxyMestre::BuscaRegistrosTesBan(uint16_t iQtde, _REG_PROP_CONC_TESBAN_PS* RegMovimentos) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaRegistrosTesBanRequest();
+        pedido.setNulos(Nulos({RegMovimentos}));
         pedido.setIQtde(iQtde);
         EnviaRegistros(RegMovimentos, iQtde,
                        pedido.initRegMovimentos(

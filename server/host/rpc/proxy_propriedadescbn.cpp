@@ -7,6 +7,7 @@ namespace rivedu {
 HRESULT ProxyPropriedadesCBN::BuscaQuantidadeHistoricos(uint16_t* iQuantidade) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaQuantidadeHistoricosRequest();
+        pedido.setNulos(Nulos({iQuantidade}));
         if (iQuantidade)
             pedido.setIQuantidade(*iQuantidade);
         auto resposta = pedido.send().wait(espera);
@@ -20,9 +21,11 @@ HRESULT ProxyPropriedadesCBN::BuscaApenasPonteirosHistoricos(int32_t iTamanho,
                                                              int32_t* plPonteiros) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->buscaApenasPonteirosHistoricosRequest();
+        pedido.setNulos(Nulos({plPonteiros}));
         pedido.setITamanho(iTamanho);
         EnviaInteiros(plPonteiros, iTamanho,
-                      pedido.initPlPonteiros(TamanhoInteiros<int32_t>(plPonteiros, iTamanho)));
+                      pedido.initPlPonteiros(
+                          TamanhoInteiros<int32_t>(plPonteiros, iTamanho, kMaiorListaPonteiros)));
         auto resposta = pedido.send().wait(espera);
         if (!RecebeInteiros(resposta.getPlPonteiros(), iTamanho, plPonteiros))
             return E_INVALIDARG;
@@ -32,18 +35,23 @@ HRESULT ProxyPropriedadesCBN::BuscaApenasPonteirosHistoricos(int32_t iTamanho,
 
 HRESULT ProxyPropriedadesCBN::BuscaRegistrosHistorico(int32_t lTamanho, int32_t* pListaPosicao,
                                                       _REGEXTHISPS* pListaRegExtHisps) {
-    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
-        auto pedido = objeto_->buscaRegistrosHistoricoRequest();
-        pedido.setLTamanho(lTamanho);
-        EnviaInteiros(pListaPosicao, lTamanho,
-                      pedido.initPListaPosicao(TamanhoInteiros<int32_t>(pListaPosicao, lTamanho)));
-        EnviaRegistros(pListaRegExtHisps, lTamanho,
-                       pedido.initPListaRegExtHisps(
-                           TamanhoRegistros<_REGEXTHISPS>(pListaRegExtHisps, lTamanho)));
-        auto resposta = pedido.send().wait(espera);
-        if (!RecebeRegistros(resposta.getPListaRegExtHisps(), lTamanho, pListaRegExtHisps))
-            return E_INVALIDARG;
-        return resposta.getHr();
+    return EmPartes(lTamanho, [&](int32_t inicio, int32_t quantidade) {
+        int32_t* posicoes = Desde(pListaPosicao, inicio);
+        _REGEXTHISPS* registros = Desde(pListaRegExtHisps, inicio);
+        return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+            auto pedido = objeto_->buscaRegistrosHistoricoRequest();
+            pedido.setNulos(Nulos({posicoes, registros}));
+            pedido.setLTamanho(quantidade);
+            EnviaInteiros(posicoes, quantidade,
+                          pedido.initPListaPosicao(TamanhoInteiros<int32_t>(posicoes, quantidade)));
+            EnviaRegistros(registros, quantidade,
+                           pedido.initPListaRegExtHisps(
+                               TamanhoRegistros<_REGEXTHISPS>(registros, quantidade)));
+            auto resposta = pedido.send().wait(espera);
+            if (!RecebeRegistros(resposta.getPListaRegExtHisps(), quantidade, registros))
+                return E_INVALIDARG;
+            return resposta.getHr();
+        });
     });
 }
 
@@ -63,6 +71,7 @@ HRESULT ProxyPropriedadesCBN::Grava(int32_t lPosicaoIn, const _REGEXTHISPS& RegE
                                     int32_t lNumeroSessao, int32_t* lPosicaoOut) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->gravaRequest();
+        pedido.setNulos(Nulos({lPosicaoOut}));
         pedido.setLPosicaoIn(lPosicaoIn);
         pedido.setRegExtHisps(BytesDe(RegExtHisps));
         pedido.setLNumeroSessao(lNumeroSessao);
@@ -78,6 +87,7 @@ HRESULT ProxyPropriedadesCBN::Grava(int32_t lPosicaoIn, const _REGEXTHISPS& RegE
 HRESULT ProxyPropriedadesCBN::LePropriedade(int32_t* bVerificarPositivos) {
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->lePropriedadeRequest();
+        pedido.setNulos(Nulos({bVerificarPositivos}));
         if (bVerificarPositivos)
             pedido.setBVerificarPositivos(*bVerificarPositivos);
         auto resposta = pedido.send().wait(espera);

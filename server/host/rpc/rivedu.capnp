@@ -2,7 +2,9 @@
 
 # The server's business interfaces on the wire. Every method answers with the HRESULT of the
 # business object (hr) and the values of its output arguments; records travel as their packed
-# bytes and lists of records as the bytes of the records one after the other.
+# bytes and lists of records as the bytes of the records one after the other. A method with pointer
+# arguments carries `nulos`, bit i set when its i-th pointer argument (in declaration order) is
+# null: nothing else travels for that argument and the object receives the null.
 
 using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("rivedu::wire");
@@ -16,15 +18,15 @@ interface Fabrica {
 }
 
 interface Extrato {
-  buscaApenasPonteirosMovimento @0 (iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, iDataFin :UInt16, iTamanho :Int32, plPonteiros :List(Int32))
+  buscaApenasPonteirosMovimento @0 (iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, iDataFin :UInt16, iTamanho :Int32, plPonteiros :List(Int32), nulos :UInt32)
       -> (hr :Int32, plPonteiros :List(Int32));
-  buscaQuantidadeMovimento @1 (iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, iDataFin :UInt16, iQuantidade :Int32)
+  buscaQuantidadeMovimento @1 (iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, iDataFin :UInt16, iQuantidade :Int32, nulos :UInt32)
       -> (hr :Int32, iQuantidade :Int32);
-  buscaRegistrosMovimento @2 (iFilial :UInt16, iConta :UInt16, lTamanho :Int32, pListaPosicao :List(Int32), pListaRegExtratops :Data)
+  buscaRegistrosMovimento @2 (iFilial :UInt16, iConta :UInt16, lTamanho :Int32, pListaPosicao :List(Int32), pListaRegExtratops :Data, nulos :UInt32)
       -> (hr :Int32, pListaRegExtratops :Data);
   exclui @3 (lPosicao :Int32)
       -> (hr :Int32);
-  grava @4 (lPosicaoIn :Int32, regExtratops :Data, lNumeroSessao :Int32, lPosicaoOut :Int32)
+  grava @4 (lPosicaoIn :Int32, regExtratops :Data, lNumeroSessao :Int32, lPosicaoOut :Int32, nulos :UInt32)
       -> (hr :Int32, lPosicaoOut :Int32);
   inicializa @5 (bsName :Text, iUsuario :UInt16, lNumeroSessao :Int32)
       -> (hr :Int32);
@@ -32,51 +34,51 @@ interface Extrato {
       -> (hr :Int32);
   inicializaExtrato @7 (iConta :UInt16, iFilial :UInt16)
       -> (hr :Int32);
-  buscaQuantidadeFiliais @8 (iQuantidade :UInt16)
+  buscaQuantidadeFiliais @8 (iQuantidade :UInt16, nulos :UInt32)
       -> (hr :Int32, iQuantidade :UInt16);
-  le @9 (lPosicao :Int32, pRegExtratops :Data)
+  le @9 (lPosicao :Int32, pRegExtratops :Data, nulos :UInt32)
       -> (hr :Int32, pRegExtratops :Data);
-  buscaQuantidadeContas @10 (iFilial :UInt16, iQuantidade :UInt16)
+  buscaQuantidadeContas @10 (iFilial :UInt16, iQuantidade :UInt16, nulos :UInt32)
       -> (hr :Int32, iQuantidade :UInt16);
-  buscaPonteirosFilial @11 (iTamanho :UInt16, pListaIndexFilialps :Data)
+  buscaPonteirosFilial @11 (iTamanho :UInt16, pListaIndexFilialps :Data, nulos :UInt32)
       -> (hr :Int32, pListaIndexFilialps :Data);
-  buscaPonteirosConta @12 (iFilial :UInt16, iTamanho :UInt16, pListaIndexContaps :Data)
+  buscaPonteirosConta @12 (iFilial :UInt16, iTamanho :UInt16, pListaIndexContaps :Data, nulos :UInt32)
       -> (hr :Int32, pListaIndexContaps :Data);
-  getSaldo @13 (iConta :UInt16, iMesAno :UInt16, iFilial :UInt16, vSaldoAnterior :Int64, vSaldoAtual :Int64)
+  getSaldo @13 (iConta :UInt16, iMesAno :UInt16, iFilial :UInt16, vSaldoAnterior :Int64, vSaldoAtual :Int64, nulos :UInt32)
       -> (hr :Int32, vSaldoAnterior :Int64, vSaldoAtual :Int64);
-  getQuantidadeSaldos @14 (iQuantidade :UInt16)
+  getQuantidadeSaldos @14 (iQuantidade :UInt16, nulos :UInt32)
       -> (hr :Int32, iQuantidade :UInt16);
-  getSaldos @15 (iQuantidade :UInt16, pRegSaldos :Data)
+  getSaldos @15 (iQuantidade :UInt16, pRegSaldos :Data, nulos :UInt32)
       -> (hr :Int32, pRegSaldos :Data);
   setSaldo @16 (iConta :UInt16, iMesAno :UInt16, iFilial :UInt16, vSaldoAnterior :Int64, vSaldoAtual :Int64)
       -> (hr :Int32);
-  buscaConciliacao @17 (bsModo :Text, bsModoExt :Text, iDataIni :UInt16, iDataFim :UInt16, iDataLimite :UInt16, iPonteiroBanco :UInt16, iFilial :UInt16)
+  buscaConciliacao @17 (bsModo :Text, bsModoExt :Text, iDataIni :UInt16, iDataFim :UInt16, iDataLimite :UInt16, iPonteiroBanco :UInt16, iFilial :UInt16, nulos :UInt32)
       -> (hr :Int32, extratos :Data, tesouraria :Data);
-  processaConciliacaoAutomatica @18 (iDataIni :UInt16, iDataFim :UInt16, iDataLimite :UInt16, iPonteiroBanco :UInt16, iFilial :UInt16, cVerificarDocumento :UInt8, iExtratosRestantes :Int32)
+  processaConciliacaoAutomatica @18 (iDataIni :UInt16, iDataFim :UInt16, iDataLimite :UInt16, iPonteiroBanco :UInt16, iFilial :UInt16, cVerificarDocumento :UInt8, iExtratosRestantes :Int32, nulos :UInt32)
       -> (hr :Int32, iExtratosRestantes :Int32);
-  processaConciliacaoManual @19 (lQtdExtratos :Int32, pRegExtrato :Data, lQtdTesouraria :Int32, pRegTesouraria :Data, iPonteiroBanco :UInt16)
+  processaConciliacaoManual @19 (lQtdExtratos :Int32, pRegExtrato :Data, lQtdTesouraria :Int32, pRegTesouraria :Data, iPonteiroBanco :UInt16, nulos :UInt32)
       -> (hr :Int32);
   processaLancamentosAutomaticos @20 (iDataIni :UInt16, iDataFim :UInt16, iDataLimite :UInt16, iPonteiroBanco :UInt16, iFilial :UInt16)
       -> (hr :Int32);
-  getUltimoNrConciliacao @21 (iPonteiroBanco :UInt16, lNrConciliacao :UInt32)
+  getUltimoNrConciliacao @21 (iPonteiroBanco :UInt16, lNrConciliacao :UInt32, nulos :UInt32)
       -> (hr :Int32, lNrConciliacao :UInt32);
   salvaArqNumConciliacao @22 (iPonteiroBanco :UInt16, lNrConciliacao :UInt32)
       -> (hr :Int32);
-  buscaApenasPonteirosMovimentoEx @23 (iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, iDataFin :UInt16, lTamanho :Int32, plPonteiros :Data)
+  buscaApenasPonteirosMovimentoEx @23 (iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, iDataFin :UInt16, lTamanho :Int32, plPonteiros :Data, nulos :UInt32)
       -> (hr :Int32, plPonteiros :Data);
-  buscaRegistrosMovimentoEx @24 (iFilial :UInt16, iConta :UInt16, lTamanho :Int32, plPonteiros :Data, pListaRegExtratops :Data)
+  buscaRegistrosMovimentoEx @24 (iFilial :UInt16, iConta :UInt16, lTamanho :Int32, plPonteiros :Data, pListaRegExtratops :Data, nulos :UInt32)
       -> (hr :Int32, pListaRegExtratops :Data);
-  gravaEx @25 (iFilial :UInt16, iConta :UInt16, lPosicaoIn :Int32, regExtratops :Data, lNumeroSessao :Int32, lPosicaoOut :Int32)
+  gravaEx @25 (iFilial :UInt16, iConta :UInt16, lPosicaoIn :Int32, regExtratops :Data, lNumeroSessao :Int32, lPosicaoOut :Int32, nulos :UInt32)
       -> (hr :Int32, lPosicaoOut :Int32);
   enviaArquivo @26 (nomeArquivo :Text, dadosArquivo :Data)
       -> (hr :Int32);
-  getSaldoConta @27 (iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, vSaldo :Int64)
+  getSaldoConta @27 (iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, vSaldo :Int64, nulos :UInt32)
       -> (hr :Int32, vSaldo :Int64);
-  getChave @28 (pRegTabelaps :Data)
+  getChave @28 (pRegTabelaps :Data, nulos :UInt32)
       -> (hr :Int32, pRegTabelaps :Data);
   gravaConcCN @29 (regConcCNps :Data)
       -> (hr :Int32);
-  buscaConcCN @30 (bsConcCN :Text, iDataIni :UInt16, iDataFim :UInt16)
+  buscaConcCN @30 (bsConcCN :Text, iDataIni :UInt16, iDataFim :UInt16, nulos :UInt32)
       -> (hr :Int32, bsConcCN :Text);
   excluiConcCN @31 (regConcCNps :Data)
       -> (hr :Int32);
@@ -87,15 +89,15 @@ interface Conciliacao {
       -> (hr :Int32);
   finaliza @1 ()
       -> (hr :Int32);
-  concilia @2 (iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, iDataFin :UInt16, iQtdLan :UInt16, iQtdMov :UInt16)
+  concilia @2 (iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, iDataFin :UInt16, iQtdLan :UInt16, iQtdMov :UInt16, nulos :UInt32)
       -> (hr :Int32, iQtdLan :UInt16, iQtdMov :UInt16);
-  buscaMovimentoConciliado @3 (lTamanho :Int32, pListaExtrato :Data)
+  buscaMovimentoConciliado @3 (lTamanho :Int32, pListaExtrato :Data, nulos :UInt32)
       -> (hr :Int32, pListaExtrato :Data);
-  buscaLancamentosConciliados @4 (lTamanho :Int32, pListaLancamentos :Data)
+  buscaLancamentosConciliados @4 (lTamanho :Int32, pListaLancamentos :Data, nulos :UInt32)
       -> (hr :Int32, pListaLancamentos :Data);
   geraRelatorioConciliacao @5 (bsArquivoTexto :Text, bsNomeEmpresa :Text, bsArquivoSelecionado :Text, iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, iDataFin :UInt16, bImprimirTotalizacao :Int32, cSituacao :UInt8, bPeriodoAnterior :Int32, bEntradasTotal :Int32)
       -> (hr :Int32);
-  geraRelatorioConcClientes @6 (bArquivoTmp :Text, bRelatorio :Text, bRazaoSocial :Text, iDataInferiorPeriodo :UInt16, iDataSuperiorPeriodo :UInt16, cTipo :UInt16, bConciliarPeriodoAnterior :Int32, lSituacao :Int32, bOrdemAlfabetica :Int32, bOrdenarNumDocto :Int32)
+  geraRelatorioConcClientes @6 (bArquivoTmp :Text, bRelatorio :Text, bRazaoSocial :Text, iDataInferiorPeriodo :UInt16, iDataSuperiorPeriodo :UInt16, cTipo :UInt16, bConciliarPeriodoAnterior :Int32, lSituacao :Int32, bOrdemAlfabetica :Int32, bOrdenarNumDocto :Int32, nulos :UInt32)
       -> (hr :Int32, bRelatorio :Text);
   geraRelatorioExtrato @7 (bsArquivoTexto :Text, bsNomeEmpresa :Text, bsArquivoSelecionado :Text, iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, iDataFin :UInt16)
       -> (hr :Int32);
@@ -104,17 +106,17 @@ interface Conciliacao {
 }
 
 interface PropriedadesCBN {
-  buscaQuantidadeHistoricos @0 (iQuantidade :UInt16)
+  buscaQuantidadeHistoricos @0 (iQuantidade :UInt16, nulos :UInt32)
       -> (hr :Int32, iQuantidade :UInt16);
-  buscaApenasPonteirosHistoricos @1 (iTamanho :Int32, plPonteiros :List(Int32))
+  buscaApenasPonteirosHistoricos @1 (iTamanho :Int32, plPonteiros :List(Int32), nulos :UInt32)
       -> (hr :Int32, plPonteiros :List(Int32));
-  buscaRegistrosHistorico @2 (lTamanho :Int32, pListaPosicao :List(Int32), pListaRegExtHisps :Data)
+  buscaRegistrosHistorico @2 (lTamanho :Int32, pListaPosicao :List(Int32), pListaRegExtHisps :Data, nulos :UInt32)
       -> (hr :Int32, pListaRegExtHisps :Data);
   inicializa @3 (bsNome :Text, iUsuario :UInt16, lNumeroSessao :Int32)
       -> (hr :Int32);
-  grava @4 (lPosicaoIn :Int32, regExtHisps :Data, lNumeroSessao :Int32, lPosicaoOut :Int32)
+  grava @4 (lPosicaoIn :Int32, regExtHisps :Data, lNumeroSessao :Int32, lPosicaoOut :Int32, nulos :UInt32)
       -> (hr :Int32, lPosicaoOut :Int32);
-  lePropriedade @5 (bVerificarPositivos :Int32)
+  lePropriedade @5 (bVerificarPositivos :Int32, nulos :UInt32)
       -> (hr :Int32, bVerificarPositivos :Int32);
   gravaPropriedade @6 (bVerificarPositivos :Int32)
       -> (hr :Int32);
@@ -129,31 +131,31 @@ interface ImportacaoCBN {
       -> (hr :Int32);
   finaliza @1 ()
       -> (hr :Int32);
-  buscaApenasPonteirosLayFixo @2 (lPosLeiaute :Int32, iTamanho :Int32, plPonteiros :List(Int32))
+  buscaApenasPonteirosLayFixo @2 (lPosLeiaute :Int32, iTamanho :Int32, plPonteiros :List(Int32), nulos :UInt32)
       -> (hr :Int32, plPonteiros :List(Int32));
-  buscaQuantidadeCamposLayFixo @3 (lPosLeiaute :Int32, iQuantidade :UInt16)
+  buscaQuantidadeCamposLayFixo @3 (lPosLeiaute :Int32, iQuantidade :UInt16, nulos :UInt32)
       -> (hr :Int32, iQuantidade :UInt16);
-  buscaRegistrosLayFixo @4 (lPosLeiaute :Int32, lTamanho :Int32, pListaPosicao :List(Int32), pListaRegLayFixops :Data)
+  buscaRegistrosLayFixo @4 (lPosLeiaute :Int32, lTamanho :Int32, pListaPosicao :List(Int32), pListaRegLayFixops :Data, nulos :UInt32)
       -> (hr :Int32, pListaRegLayFixops :Data);
   exclui @5 (lPosicao :Int32)
       -> (hr :Int32);
-  grava @6 (lPosLeiaute :Int32, lPosicaoIn :Int32, regLayFixops :Data, lPosicaoOut :Int32)
+  grava @6 (lPosLeiaute :Int32, lPosicaoIn :Int32, regLayFixops :Data, lPosicaoOut :Int32, nulos :UInt32)
       -> (hr :Int32, lPosicaoOut :Int32);
-  le @7 (lPosicao :Int32, pRegLayFixops :Data)
+  le @7 (lPosicao :Int32, pRegLayFixops :Data, nulos :UInt32)
       -> (hr :Int32, pRegLayFixops :Data);
-  gravaNomeLeiaute @8 (lPosicaoIn :Int32, regExtNomeps :Data, lPosicaoOut :Int32)
+  gravaNomeLeiaute @8 (lPosicaoIn :Int32, regExtNomeps :Data, lPosicaoOut :Int32, nulos :UInt32)
       -> (hr :Int32, lPosicaoOut :Int32);
-  buscaQuantidadeLeiautes @9 (iQuantidade :UInt16)
+  buscaQuantidadeLeiautes @9 (iQuantidade :UInt16, nulos :UInt32)
       -> (hr :Int32, iQuantidade :UInt16);
-  buscaApenasPonteirosLeiaute @10 (iTamanho :Int32, plPonteiros :List(Int32))
+  buscaApenasPonteirosLeiaute @10 (iTamanho :Int32, plPonteiros :List(Int32), nulos :UInt32)
       -> (hr :Int32, plPonteiros :List(Int32));
-  buscaRegistrosLeiaute @11 (lTamanho :Int32, pListaPosicao :List(Int32), pListaRegExtNomeps :Data)
+  buscaRegistrosLeiaute @11 (lTamanho :Int32, pListaPosicao :List(Int32), pListaRegExtNomeps :Data, nulos :UInt32)
       -> (hr :Int32, pListaRegExtNomeps :Data);
-  leLeiaute @12 (lPosicao :Int32, pRegExtNomeps :Data)
+  leLeiaute @12 (lPosicao :Int32, pRegExtNomeps :Data, nulos :UInt32)
       -> (hr :Int32, pRegExtNomeps :Data);
   excluiLeiaute @13 (lPosicao :Int32)
       -> (hr :Int32);
-  existeLayout @14 (bsCodigo :Text, lPosicaoOut :Int32, pRegExtratops :Data)
+  existeLayout @14 (bsCodigo :Text, lPosicaoOut :Int32, pRegExtratops :Data, nulos :UInt32)
       -> (hr :Int32, lPosicaoOut :Int32, pRegExtratops :Data);
 }
 
@@ -164,15 +166,15 @@ interface Mestre {
       -> (hr :Int32);
   gravaFormatoData @2 (cFormatoData :UInt8)
       -> (hr :Int32);
-  gravaHisCCF @3 (regCCF :Data)
+  gravaHisCCF @3 (regCCF :Data, nulos :UInt32)
       -> (hr :Int32, regCCF :Data);
-  le @4 (regMes :Data)
+  le @4 (regMes :Data, nulos :UInt32)
       -> (hr :Int32, regMes :Data);
-  gravaPropTesBan @5 (iQtde :UInt16, regMovimentos :Data)
+  gravaPropTesBan @5 (iQtde :UInt16, regMovimentos :Data, nulos :UInt32)
       -> (hr :Int32);
-  buscaQuantProTesBan @6 (iQtdTesBan :UInt16)
+  buscaQuantProTesBan @6 (iQtdTesBan :UInt16, nulos :UInt32)
       -> (hr :Int32, iQtdTesBan :UInt16);
-  buscaRegistrosTesBan @7 (iQtde :UInt16, regMovimentos :Data)
+  buscaRegistrosTesBan @7 (iQtde :UInt16, regMovimentos :Data, nulos :UInt32)
       -> (hr :Int32, regMovimentos :Data);
   grava @8 (regMestre :Data)
       -> (hr :Int32);

@@ -27,8 +27,9 @@ kj::Promise<void> ServidorConciliacao::concilia(ConciliaContext contexto) {
     auto p = contexto.getParams();
     uint16_t iQtdLan = p.getIQtdLan();
     uint16_t iQtdMov = p.getIQtdMov();
-    const HRESULT hr = impl_->Concilia(p.getIFilial(), p.getIConta(), p.getIDataIni(),
-                                       p.getIDataFin(), &iQtdLan, &iQtdMov);
+    const HRESULT hr =
+        impl_->Concilia(p.getIFilial(), p.getIConta(), p.getIDataIni(), p.getIDataFin(),
+                        Argumento(p.getNulos(), 0, &iQtdLan), Argumento(p.getNulos(), 1, &iQtdMov));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setIQtdLan(iQtdLan);
@@ -43,10 +44,12 @@ kj::Promise<void> ServidorConciliacao::buscaMovimentoConciliado(
     }
     auto p = contexto.getParams();
     std::vector<_SORT_EXTRATO> pListaExtrato;
-    if (!(LeLista(p.getPListaExtrato(), p.getLTamanho(), &pListaExtrato))) {
+    if (!(Nulo(p.getNulos(), 0) ||
+          LeLista(p.getPListaExtrato(), p.getLTamanho(), &pListaExtrato))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->BuscaMovimentoConciliado(p.getLTamanho(), pListaExtrato.data());
+    const HRESULT hr = impl_->BuscaMovimentoConciliado(p.getLTamanho(),
+                                                       Argumento(p.getNulos(), 0, &pListaExtrato));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(pListaExtrato,
@@ -61,11 +64,12 @@ kj::Promise<void> ServidorConciliacao::buscaLancamentosConciliados(
     }
     auto p = contexto.getParams();
     std::vector<_SORT_LANCAMENTOS> pListaLancamentos;
-    if (!(LeLista(p.getPListaLancamentos(), p.getLTamanho(), &pListaLancamentos))) {
+    if (!(Nulo(p.getNulos(), 0) ||
+          LeLista(p.getPListaLancamentos(), p.getLTamanho(), &pListaLancamentos))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr =
-        impl_->BuscaLancamentosConciliados(p.getLTamanho(), pListaLancamentos.data());
+    const HRESULT hr = impl_->BuscaLancamentosConciliados(
+        p.getLTamanho(), Argumento(p.getNulos(), 0, &pListaLancamentos));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(pListaLancamentos,
@@ -103,14 +107,16 @@ kj::Promise<void> ServidorConciliacao::geraRelatorioConcClientes(
     std::string bArquivoTmp;
     std::string bRelatorio;
     std::string bRazaoSocial;
-    if (!(LeTexto(p.getBArquivoTmp(), &bArquivoTmp) && LeTexto(p.getBRelatorio(), &bRelatorio) &&
+    if (!(LeTexto(p.getBArquivoTmp(), &bArquivoTmp) &&
+          (Nulo(p.getNulos(), 0) || LeTexto(p.getBRelatorio(), &bRelatorio)) &&
           LeTexto(p.getBRazaoSocial(), &bRazaoSocial))) {
         return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->GeraRelatorioConcClientes(
-        bArquivoTmp, &bRelatorio, bRazaoSocial, p.getIDataInferiorPeriodo(),
-        p.getIDataSuperiorPeriodo(), p.getCTipo(), p.getBConciliarPeriodoAnterior(),
-        p.getLSituacao(), p.getBOrdemAlfabetica(), p.getBOrdenarNumDocto());
+        bArquivoTmp, Argumento(p.getNulos(), 0, &bRelatorio), bRazaoSocial,
+        p.getIDataInferiorPeriodo(), p.getIDataSuperiorPeriodo(), p.getCTipo(),
+        p.getBConciliarPeriodoAnterior(), p.getLSituacao(), p.getBOrdemAlfabetica(),
+        p.getBOrdenarNumDocto());
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setBRelatorio(bRelatorio);

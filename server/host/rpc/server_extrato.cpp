@@ -11,12 +11,13 @@ kj::Promise<void> ServidorExtrato::buscaApenasPonteirosMovimento(
     }
     auto p = contexto.getParams();
     std::vector<int32_t> plPonteiros;
-    if (!(LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros))) {
+    if (!(Nulo(p.getNulos(), 0) ||
+          LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros, kMaiorListaPonteiros))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr =
-        impl_->BuscaApenasPonteirosMovimento(p.getIFilial(), p.getIConta(), p.getIDataIni(),
-                                             p.getIDataFin(), p.getITamanho(), plPonteiros.data());
+    const HRESULT hr = impl_->BuscaApenasPonteirosMovimento(
+        p.getIFilial(), p.getIConta(), p.getIDataIni(), p.getIDataFin(), p.getITamanho(),
+        Argumento(p.getNulos(), 0, &plPonteiros));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveInteiros(plPonteiros, r.initPlPonteiros(static_cast<unsigned>(plPonteiros.size())));
@@ -30,8 +31,9 @@ kj::Promise<void> ServidorExtrato::buscaQuantidadeMovimento(
     }
     auto p = contexto.getParams();
     int32_t iQuantidade = p.getIQuantidade();
-    const HRESULT hr = impl_->BuscaQuantidadeMovimento(
-        p.getIFilial(), p.getIConta(), p.getIDataIni(), p.getIDataFin(), &iQuantidade);
+    const HRESULT hr =
+        impl_->BuscaQuantidadeMovimento(p.getIFilial(), p.getIConta(), p.getIDataIni(),
+                                        p.getIDataFin(), Argumento(p.getNulos(), 0, &iQuantidade));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setIQuantidade(iQuantidade);
@@ -46,13 +48,15 @@ kj::Promise<void> ServidorExtrato::buscaRegistrosMovimento(
     auto p = contexto.getParams();
     std::vector<int32_t> pListaPosicao;
     std::vector<tagREGEXT_BANPS> pListaRegExtratops;
-    if (!(LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao) &&
-          LeLista(p.getPListaRegExtratops(), p.getLTamanho(), &pListaRegExtratops))) {
+    if (!((Nulo(p.getNulos(), 0) ||
+           LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao)) &&
+          (Nulo(p.getNulos(), 1) ||
+           LeLista(p.getPListaRegExtratops(), p.getLTamanho(), &pListaRegExtratops)))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr =
-        impl_->BuscaRegistrosMovimento(p.getIFilial(), p.getIConta(), p.getLTamanho(),
-                                       pListaPosicao.data(), pListaRegExtratops.data());
+    const HRESULT hr = impl_->BuscaRegistrosMovimento(
+        p.getIFilial(), p.getIConta(), p.getLTamanho(), Argumento(p.getNulos(), 0, &pListaPosicao),
+        Argumento(p.getNulos(), 1, &pListaRegExtratops));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(pListaRegExtratops,
@@ -79,8 +83,8 @@ kj::Promise<void> ServidorExtrato::grava(GravaContext contexto) {
     if (!(LeRegistro(p.getRegExtratops(), &RegExtratops))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr =
-        impl_->Grava(p.getLPosicaoIn(), RegExtratops, p.getLNumeroSessao(), &lPosicaoOut);
+    const HRESULT hr = impl_->Grava(p.getLPosicaoIn(), RegExtratops, p.getLNumeroSessao(),
+                                    Argumento(p.getNulos(), 0, &lPosicaoOut));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setLPosicaoOut(lPosicaoOut);
@@ -118,7 +122,7 @@ kj::Promise<void> ServidorExtrato::buscaQuantidadeFiliais(BuscaQuantidadeFiliais
     }
     auto p = contexto.getParams();
     uint16_t iQuantidade = p.getIQuantidade();
-    const HRESULT hr = impl_->BuscaQuantidadeFiliais(&iQuantidade);
+    const HRESULT hr = impl_->BuscaQuantidadeFiliais(Argumento(p.getNulos(), 0, &iQuantidade));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setIQuantidade(iQuantidade);
@@ -131,10 +135,10 @@ kj::Promise<void> ServidorExtrato::le(LeContext contexto) {
     }
     auto p = contexto.getParams();
     tagREGEXT_BANPS pRegExtratops{};
-    if (!(LeRegistro(p.getPRegExtratops(), &pRegExtratops))) {
+    if (!(Nulo(p.getNulos(), 0) || LeRegistro(p.getPRegExtratops(), &pRegExtratops))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->Le(p.getLPosicao(), &pRegExtratops);
+    const HRESULT hr = impl_->Le(p.getLPosicao(), Argumento(p.getNulos(), 0, &pRegExtratops));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setPRegExtratops(BytesDe(pRegExtratops));
@@ -147,7 +151,8 @@ kj::Promise<void> ServidorExtrato::buscaQuantidadeContas(BuscaQuantidadeContasCo
     }
     auto p = contexto.getParams();
     uint16_t iQuantidade = p.getIQuantidade();
-    const HRESULT hr = impl_->BuscaQuantidadeContas(p.getIFilial(), &iQuantidade);
+    const HRESULT hr =
+        impl_->BuscaQuantidadeContas(p.getIFilial(), Argumento(p.getNulos(), 0, &iQuantidade));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setIQuantidade(iQuantidade);
@@ -160,10 +165,12 @@ kj::Promise<void> ServidorExtrato::buscaPonteirosFilial(BuscaPonteirosFilialCont
     }
     auto p = contexto.getParams();
     std::vector<_REG_INDEX_FILIALPS> pListaIndexFilialps;
-    if (!(LeLista(p.getPListaIndexFilialps(), p.getITamanho(), &pListaIndexFilialps))) {
+    if (!(Nulo(p.getNulos(), 0) ||
+          LeLista(p.getPListaIndexFilialps(), p.getITamanho(), &pListaIndexFilialps))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->BuscaPonteirosFilial(p.getITamanho(), pListaIndexFilialps.data());
+    const HRESULT hr = impl_->BuscaPonteirosFilial(
+        p.getITamanho(), Argumento(p.getNulos(), 0, &pListaIndexFilialps));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(pListaIndexFilialps, r.initPListaIndexFilialps(pListaIndexFilialps.size() *
@@ -177,11 +184,12 @@ kj::Promise<void> ServidorExtrato::buscaPonteirosConta(BuscaPonteirosContaContex
     }
     auto p = contexto.getParams();
     std::vector<_REG_INDEX_CONTAPS> pListaIndexContaps;
-    if (!(LeLista(p.getPListaIndexContaps(), p.getITamanho(), &pListaIndexContaps))) {
+    if (!(Nulo(p.getNulos(), 0) ||
+          LeLista(p.getPListaIndexContaps(), p.getITamanho(), &pListaIndexContaps))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr =
-        impl_->BuscaPonteirosConta(p.getIFilial(), p.getITamanho(), pListaIndexContaps.data());
+    const HRESULT hr = impl_->BuscaPonteirosConta(p.getIFilial(), p.getITamanho(),
+                                                  Argumento(p.getNulos(), 0, &pListaIndexContaps));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(pListaIndexContaps, r.initPListaIndexContaps(pListaIndexContaps.size() *
@@ -197,7 +205,8 @@ kj::Promise<void> ServidorExtrato::getSaldo(GetSaldoContext contexto) {
     CURRENCY vSaldoAnterior{p.getVSaldoAnterior()};
     CURRENCY vSaldoAtual{p.getVSaldoAtual()};
     const HRESULT hr = impl_->GetSaldo(p.getIConta(), p.getIMesAno(), p.getIFilial(),
-                                       &vSaldoAnterior, &vSaldoAtual);
+                                       Argumento(p.getNulos(), 0, &vSaldoAnterior),
+                                       Argumento(p.getNulos(), 1, &vSaldoAtual));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setVSaldoAnterior(vSaldoAnterior.int64);
@@ -211,7 +220,7 @@ kj::Promise<void> ServidorExtrato::getQuantidadeSaldos(GetQuantidadeSaldosContex
     }
     auto p = contexto.getParams();
     uint16_t iQuantidade = p.getIQuantidade();
-    const HRESULT hr = impl_->GetQuantidadeSaldos(&iQuantidade);
+    const HRESULT hr = impl_->GetQuantidadeSaldos(Argumento(p.getNulos(), 0, &iQuantidade));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setIQuantidade(iQuantidade);
@@ -224,10 +233,11 @@ kj::Promise<void> ServidorExtrato::getSaldos(GetSaldosContext contexto) {
     }
     auto p = contexto.getParams();
     std::vector<REG_SALDOS> pRegSaldos;
-    if (!(LeLista(p.getPRegSaldos(), p.getIQuantidade(), &pRegSaldos))) {
+    if (!(Nulo(p.getNulos(), 0) || LeLista(p.getPRegSaldos(), p.getIQuantidade(), &pRegSaldos))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->GetSaldos(p.getIQuantidade(), pRegSaldos.data());
+    const HRESULT hr =
+        impl_->GetSaldos(p.getIQuantidade(), Argumento(p.getNulos(), 0, &pRegSaldos));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(pRegSaldos, r.initPRegSaldos(pRegSaldos.size() * sizeof(REG_SALDOS)));
@@ -257,9 +267,9 @@ kj::Promise<void> ServidorExtrato::buscaConciliacao(BuscaConciliacaoContext cont
     if (!(LeTexto(p.getBsModo(), &bsModo) && LeTexto(p.getBsModoExt(), &bsModoExt))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->BuscaConciliacao(bsModo, bsModoExt, p.getIDataIni(), p.getIDataFim(),
-                                               p.getIDataLimite(), p.getIPonteiroBanco(),
-                                               p.getIFilial(), &ppRegConciliacao);
+    const HRESULT hr = impl_->BuscaConciliacao(
+        bsModo, bsModoExt, p.getIDataIni(), p.getIDataFim(), p.getIDataLimite(),
+        p.getIPonteiroBanco(), p.getIFilial(), Argumento(p.getNulos(), 0, &ppRegConciliacao));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(
@@ -280,7 +290,7 @@ kj::Promise<void> ServidorExtrato::processaConciliacaoAutomatica(
     int32_t iExtratosRestantes = p.getIExtratosRestantes();
     const HRESULT hr = impl_->ProcessaConciliacaoAutomatica(
         p.getIDataIni(), p.getIDataFim(), p.getIDataLimite(), p.getIPonteiroBanco(), p.getIFilial(),
-        p.getCVerificarDocumento(), &iExtratosRestantes);
+        p.getCVerificarDocumento(), Argumento(p.getNulos(), 0, &iExtratosRestantes));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setIExtratosRestantes(iExtratosRestantes);
@@ -295,13 +305,15 @@ kj::Promise<void> ServidorExtrato::processaConciliacaoManual(
     auto p = contexto.getParams();
     std::vector<tagREGEXT_BANPS> pRegExtrato;
     std::vector<tagREG_TESOURARIA_CONCILIACAO> pRegTesouraria;
-    if (!(LeLista(p.getPRegExtrato(), p.getLQtdExtratos(), &pRegExtrato) &&
-          LeLista(p.getPRegTesouraria(), p.getLQtdTesouraria(), &pRegTesouraria))) {
+    if (!((Nulo(p.getNulos(), 0) ||
+           LeLista(p.getPRegExtrato(), p.getLQtdExtratos(), &pRegExtrato)) &&
+          (Nulo(p.getNulos(), 1) ||
+           LeLista(p.getPRegTesouraria(), p.getLQtdTesouraria(), &pRegTesouraria)))) {
         return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->ProcessaConciliacaoManual(
-        p.getLQtdExtratos(), pRegExtrato.data(), p.getLQtdTesouraria(), pRegTesouraria.data(),
-        p.getIPonteiroBanco());
+        p.getLQtdExtratos(), Argumento(p.getNulos(), 0, &pRegExtrato), p.getLQtdTesouraria(),
+        Argumento(p.getNulos(), 1, &pRegTesouraria), p.getIPonteiroBanco());
     return Responde(contexto, hr);
 }
 
@@ -323,7 +335,8 @@ kj::Promise<void> ServidorExtrato::getUltimoNrConciliacao(GetUltimoNrConciliacao
     }
     auto p = contexto.getParams();
     uint32_t lNrConciliacao = p.getLNrConciliacao();
-    const HRESULT hr = impl_->GetUltimoNrConciliacao(p.getIPonteiroBanco(), &lNrConciliacao);
+    const HRESULT hr = impl_->GetUltimoNrConciliacao(p.getIPonteiroBanco(),
+                                                     Argumento(p.getNulos(), 0, &lNrConciliacao));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setLNrConciliacao(lNrConciliacao);
@@ -346,12 +359,13 @@ kj::Promise<void> ServidorExtrato::buscaApenasPonteirosMovimentoEx(
     }
     auto p = contexto.getParams();
     std::vector<tagREG_PONTEIRO_EXTRATOS> plPonteiros;
-    if (!(LeLista(p.getPlPonteiros(), p.getLTamanho(), &plPonteiros))) {
+    if (!(Nulo(p.getNulos(), 0) ||
+          LeLista(p.getPlPonteiros(), p.getLTamanho(), &plPonteiros, kMaiorListaPonteiros))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->BuscaApenasPonteirosMovimentoEx(p.getIFilial(), p.getIConta(),
-                                                              p.getIDataIni(), p.getIDataFin(),
-                                                              p.getLTamanho(), plPonteiros.data());
+    const HRESULT hr = impl_->BuscaApenasPonteirosMovimentoEx(
+        p.getIFilial(), p.getIConta(), p.getIDataIni(), p.getIDataFin(), p.getLTamanho(),
+        Argumento(p.getNulos(), 0, &plPonteiros));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(plPonteiros,
@@ -367,13 +381,14 @@ kj::Promise<void> ServidorExtrato::buscaRegistrosMovimentoEx(
     auto p = contexto.getParams();
     std::vector<tagREG_PONTEIRO_EXTRATOS> plPonteiros;
     std::vector<tagREGEXT_BANPS> pListaRegExtratops;
-    if (!(LeLista(p.getPlPonteiros(), p.getLTamanho(), &plPonteiros) &&
-          LeLista(p.getPListaRegExtratops(), p.getLTamanho(), &pListaRegExtratops))) {
+    if (!((Nulo(p.getNulos(), 0) || LeLista(p.getPlPonteiros(), p.getLTamanho(), &plPonteiros)) &&
+          (Nulo(p.getNulos(), 1) ||
+           LeLista(p.getPListaRegExtratops(), p.getLTamanho(), &pListaRegExtratops)))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr =
-        impl_->BuscaRegistrosMovimentoEx(p.getIFilial(), p.getIConta(), p.getLTamanho(),
-                                         plPonteiros.data(), pListaRegExtratops.data());
+    const HRESULT hr = impl_->BuscaRegistrosMovimentoEx(
+        p.getIFilial(), p.getIConta(), p.getLTamanho(), Argumento(p.getNulos(), 0, &plPonteiros),
+        Argumento(p.getNulos(), 1, &pListaRegExtratops));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(pListaRegExtratops,
@@ -391,8 +406,9 @@ kj::Promise<void> ServidorExtrato::gravaEx(GravaExContext contexto) {
     if (!(LeRegistro(p.getRegExtratops(), &RegExtratops))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->GravaEx(p.getIFilial(), p.getIConta(), p.getLPosicaoIn(),
-                                      RegExtratops, p.getLNumeroSessao(), &lPosicaoOut);
+    const HRESULT hr =
+        impl_->GravaEx(p.getIFilial(), p.getIConta(), p.getLPosicaoIn(), RegExtratops,
+                       p.getLNumeroSessao(), Argumento(p.getNulos(), 0, &lPosicaoOut));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setLPosicaoOut(lPosicaoOut);
@@ -419,8 +435,8 @@ kj::Promise<void> ServidorExtrato::getSaldoConta(GetSaldoContaContext contexto) 
     }
     auto p = contexto.getParams();
     CURRENCY vSaldo{p.getVSaldo()};
-    const HRESULT hr =
-        impl_->GetSaldoConta(p.getIFilial(), p.getIConta(), p.getIDataIni(), &vSaldo);
+    const HRESULT hr = impl_->GetSaldoConta(p.getIFilial(), p.getIConta(), p.getIDataIni(),
+                                            Argumento(p.getNulos(), 0, &vSaldo));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setVSaldo(vSaldo.int64);
@@ -433,10 +449,10 @@ kj::Promise<void> ServidorExtrato::getChave(GetChaveContext contexto) {
     }
     auto p = contexto.getParams();
     tagREG_TABELAPS pRegTabelaps{};
-    if (!(LeRegistro(p.getPRegTabelaps(), &pRegTabelaps))) {
+    if (!(Nulo(p.getNulos(), 0) || LeRegistro(p.getPRegTabelaps(), &pRegTabelaps))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->GetChave(&pRegTabelaps);
+    const HRESULT hr = impl_->GetChave(Argumento(p.getNulos(), 0, &pRegTabelaps));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setPRegTabelaps(BytesDe(pRegTabelaps));
@@ -462,10 +478,11 @@ kj::Promise<void> ServidorExtrato::buscaConcCN(BuscaConcCNContext contexto) {
     }
     auto p = contexto.getParams();
     std::string bsConcCN;
-    if (!(LeTexto(p.getBsConcCN(), &bsConcCN))) {
+    if (!(Nulo(p.getNulos(), 0) || LeTexto(p.getBsConcCN(), &bsConcCN))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->BuscaConcCN(&bsConcCN, p.getIDataIni(), p.getIDataFim());
+    const HRESULT hr =
+        impl_->BuscaConcCN(Argumento(p.getNulos(), 0, &bsConcCN), p.getIDataIni(), p.getIDataFim());
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setBsConcCN(bsConcCN);

@@ -22,11 +22,12 @@ kj::Promise<void> ServidorImportacaoCBN::buscaApenasPonteirosLayFixo(
     }
     auto p = contexto.getParams();
     std::vector<int32_t> plPonteiros;
-    if (!(LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros))) {
+    if (!(Nulo(p.getNulos(), 0) ||
+          LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros, kMaiorListaPonteiros))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr =
-        impl_->BuscaApenasPonteirosLayFixo(p.getLPosLeiaute(), p.getITamanho(), plPonteiros.data());
+    const HRESULT hr = impl_->BuscaApenasPonteirosLayFixo(p.getLPosLeiaute(), p.getITamanho(),
+                                                          Argumento(p.getNulos(), 0, &plPonteiros));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveInteiros(plPonteiros, r.initPlPonteiros(static_cast<unsigned>(plPonteiros.size())));
@@ -40,7 +41,8 @@ kj::Promise<void> ServidorImportacaoCBN::buscaQuantidadeCamposLayFixo(
     }
     auto p = contexto.getParams();
     uint16_t iQuantidade = p.getIQuantidade();
-    const HRESULT hr = impl_->BuscaQuantidadeCamposLayFixo(p.getLPosLeiaute(), &iQuantidade);
+    const HRESULT hr = impl_->BuscaQuantidadeCamposLayFixo(
+        p.getLPosLeiaute(), Argumento(p.getNulos(), 0, &iQuantidade));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setIQuantidade(iQuantidade);
@@ -55,12 +57,15 @@ kj::Promise<void> ServidorImportacaoCBN::buscaRegistrosLayFixo(
     auto p = contexto.getParams();
     std::vector<int32_t> pListaPosicao;
     std::vector<_REGEXTLAYFIXOPS> pListaRegLayFixops;
-    if (!(LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao) &&
-          LeLista(p.getPListaRegLayFixops(), p.getLTamanho(), &pListaRegLayFixops))) {
+    if (!((Nulo(p.getNulos(), 0) ||
+           LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao)) &&
+          (Nulo(p.getNulos(), 1) ||
+           LeLista(p.getPListaRegLayFixops(), p.getLTamanho(), &pListaRegLayFixops)))) {
         return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->BuscaRegistrosLayFixo(
-        p.getLPosLeiaute(), p.getLTamanho(), pListaPosicao.data(), pListaRegLayFixops.data());
+        p.getLPosLeiaute(), p.getLTamanho(), Argumento(p.getNulos(), 0, &pListaPosicao),
+        Argumento(p.getNulos(), 1, &pListaRegLayFixops));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(pListaRegLayFixops, r.initPListaRegLayFixops(pListaRegLayFixops.size() *
@@ -87,8 +92,8 @@ kj::Promise<void> ServidorImportacaoCBN::grava(GravaContext contexto) {
     if (!(LeRegistro(p.getRegLayFixops(), &RegLayFixops))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr =
-        impl_->Grava(p.getLPosLeiaute(), p.getLPosicaoIn(), RegLayFixops, &lPosicaoOut);
+    const HRESULT hr = impl_->Grava(p.getLPosLeiaute(), p.getLPosicaoIn(), RegLayFixops,
+                                    Argumento(p.getNulos(), 0, &lPosicaoOut));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setLPosicaoOut(lPosicaoOut);
@@ -101,10 +106,10 @@ kj::Promise<void> ServidorImportacaoCBN::le(LeContext contexto) {
     }
     auto p = contexto.getParams();
     _REGEXTLAYFIXOPS pRegLayFixops{};
-    if (!(LeRegistro(p.getPRegLayFixops(), &pRegLayFixops))) {
+    if (!(Nulo(p.getNulos(), 0) || LeRegistro(p.getPRegLayFixops(), &pRegLayFixops))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->Le(p.getLPosicao(), &pRegLayFixops);
+    const HRESULT hr = impl_->Le(p.getLPosicao(), Argumento(p.getNulos(), 0, &pRegLayFixops));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setPRegLayFixops(BytesDe(pRegLayFixops));
@@ -121,7 +126,8 @@ kj::Promise<void> ServidorImportacaoCBN::gravaNomeLeiaute(GravaNomeLeiauteContex
     if (!(LeRegistro(p.getRegExtNomeps(), &RegExtNomeps))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->GravaNomeLeiaute(p.getLPosicaoIn(), RegExtNomeps, &lPosicaoOut);
+    const HRESULT hr = impl_->GravaNomeLeiaute(p.getLPosicaoIn(), RegExtNomeps,
+                                               Argumento(p.getNulos(), 0, &lPosicaoOut));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setLPosicaoOut(lPosicaoOut);
@@ -135,7 +141,7 @@ kj::Promise<void> ServidorImportacaoCBN::buscaQuantidadeLeiautes(
     }
     auto p = contexto.getParams();
     uint16_t iQuantidade = p.getIQuantidade();
-    const HRESULT hr = impl_->BuscaQuantidadeLeiautes(&iQuantidade);
+    const HRESULT hr = impl_->BuscaQuantidadeLeiautes(Argumento(p.getNulos(), 0, &iQuantidade));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setIQuantidade(iQuantidade);
@@ -149,10 +155,12 @@ kj::Promise<void> ServidorImportacaoCBN::buscaApenasPonteirosLeiaute(
     }
     auto p = contexto.getParams();
     std::vector<int32_t> plPonteiros;
-    if (!(LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros))) {
+    if (!(Nulo(p.getNulos(), 0) ||
+          LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros, kMaiorListaPonteiros))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->BuscaApenasPonteirosLeiaute(p.getITamanho(), plPonteiros.data());
+    const HRESULT hr = impl_->BuscaApenasPonteirosLeiaute(p.getITamanho(),
+                                                          Argumento(p.getNulos(), 0, &plPonteiros));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveInteiros(plPonteiros, r.initPlPonteiros(static_cast<unsigned>(plPonteiros.size())));
@@ -167,12 +175,15 @@ kj::Promise<void> ServidorImportacaoCBN::buscaRegistrosLeiaute(
     auto p = contexto.getParams();
     std::vector<int32_t> pListaPosicao;
     std::vector<_REGEXTNOMEPS> pListaRegExtNomeps;
-    if (!(LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao) &&
-          LeLista(p.getPListaRegExtNomeps(), p.getLTamanho(), &pListaRegExtNomeps))) {
+    if (!((Nulo(p.getNulos(), 0) ||
+           LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao)) &&
+          (Nulo(p.getNulos(), 1) ||
+           LeLista(p.getPListaRegExtNomeps(), p.getLTamanho(), &pListaRegExtNomeps)))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->BuscaRegistrosLeiaute(p.getLTamanho(), pListaPosicao.data(),
-                                                    pListaRegExtNomeps.data());
+    const HRESULT hr =
+        impl_->BuscaRegistrosLeiaute(p.getLTamanho(), Argumento(p.getNulos(), 0, &pListaPosicao),
+                                     Argumento(p.getNulos(), 1, &pListaRegExtNomeps));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(pListaRegExtNomeps,
@@ -186,10 +197,11 @@ kj::Promise<void> ServidorImportacaoCBN::leLeiaute(LeLeiauteContext contexto) {
     }
     auto p = contexto.getParams();
     _REGEXTNOMEPS pRegExtNomeps{};
-    if (!(LeRegistro(p.getPRegExtNomeps(), &pRegExtNomeps))) {
+    if (!(Nulo(p.getNulos(), 0) || LeRegistro(p.getPRegExtNomeps(), &pRegExtNomeps))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->LeLeiaute(p.getLPosicao(), &pRegExtNomeps);
+    const HRESULT hr =
+        impl_->LeLeiaute(p.getLPosicao(), Argumento(p.getNulos(), 0, &pRegExtNomeps));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setPRegExtNomeps(BytesDe(pRegExtNomeps));
@@ -214,10 +226,11 @@ kj::Promise<void> ServidorImportacaoCBN::existeLayout(ExisteLayoutContext contex
     int32_t lPosicaoOut = p.getLPosicaoOut();
     _REGEXTNOMEPS pRegExtratops{};
     if (!(LeTexto(p.getBsCodigo(), &bsCodigo) &&
-          LeRegistro(p.getPRegExtratops(), &pRegExtratops))) {
+          (Nulo(p.getNulos(), 1) || LeRegistro(p.getPRegExtratops(), &pRegExtratops)))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->ExisteLayout(bsCodigo, &lPosicaoOut, &pRegExtratops);
+    const HRESULT hr = impl_->ExisteLayout(bsCodigo, Argumento(p.getNulos(), 0, &lPosicaoOut),
+                                           Argumento(p.getNulos(), 1, &pRegExtratops));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setLPosicaoOut(lPosicaoOut);

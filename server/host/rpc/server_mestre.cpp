@@ -35,10 +35,10 @@ kj::Promise<void> ServidorMestre::gravaHisCCF(GravaHisCCFContext contexto) {
     }
     auto p = contexto.getParams();
     _REG_CONC_CLI_FOR_PS RegCCF{};
-    if (!(LeRegistro(p.getRegCCF(), &RegCCF))) {
+    if (!(Nulo(p.getNulos(), 0) || LeRegistro(p.getRegCCF(), &RegCCF))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->GravaHisCCF(&RegCCF);
+    const HRESULT hr = impl_->GravaHisCCF(Argumento(p.getNulos(), 0, &RegCCF));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setRegCCF(BytesDe(RegCCF));
@@ -51,10 +51,10 @@ kj::Promise<void> ServidorMestre::le(LeContext contexto) {
     }
     auto p = contexto.getParams();
     _REG_MESTRE RegMes{};
-    if (!(LeRegistro(p.getRegMes(), &RegMes))) {
+    if (!(Nulo(p.getNulos(), 0) || LeRegistro(p.getRegMes(), &RegMes))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->Le(&RegMes);
+    const HRESULT hr = impl_->Le(Argumento(p.getNulos(), 0, &RegMes));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setRegMes(BytesDe(RegMes));
@@ -67,10 +67,11 @@ kj::Promise<void> ServidorMestre::gravaPropTesBan(GravaPropTesBanContext context
     }
     auto p = contexto.getParams();
     std::vector<_REG_PROP_CONC_TESBAN_PS> RegMovimentos;
-    if (!(LeLista(p.getRegMovimentos(), p.getIQtde(), &RegMovimentos))) {
+    if (!(Nulo(p.getNulos(), 0) || LeLista(p.getRegMovimentos(), p.getIQtde(), &RegMovimentos))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->GravaPropTesBan(p.getIQtde(), RegMovimentos.data());
+    const HRESULT hr =
+        impl_->GravaPropTesBan(p.getIQtde(), Argumento(p.getNulos(), 0, &RegMovimentos));
     return Responde(contexto, hr);
 }
 
@@ -80,7 +81,7 @@ kj::Promise<void> ServidorMestre::buscaQuantProTesBan(BuscaQuantProTesBanContext
     }
     auto p = contexto.getParams();
     uint16_t iQtdTesBan = p.getIQtdTesBan();
-    const HRESULT hr = impl_->BuscaQuantProTesBan(&iQtdTesBan);
+    const HRESULT hr = impl_->BuscaQuantProTesBan(Argumento(p.getNulos(), 0, &iQtdTesBan));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setIQtdTesBan(iQtdTesBan);
@@ -93,10 +94,11 @@ kj::Promise<void> ServidorMestre::buscaRegistrosTesBan(BuscaRegistrosTesBanConte
     }
     auto p = contexto.getParams();
     std::vector<_REG_PROP_CONC_TESBAN_PS> RegMovimentos;
-    if (!(LeLista(p.getRegMovimentos(), p.getIQtde(), &RegMovimentos))) {
+    if (!(Nulo(p.getNulos(), 0) || LeLista(p.getRegMovimentos(), p.getIQtde(), &RegMovimentos))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->BuscaRegistrosTesBan(p.getIQtde(), RegMovimentos.data());
+    const HRESULT hr =
+        impl_->BuscaRegistrosTesBan(p.getIQtde(), Argumento(p.getNulos(), 0, &RegMovimentos));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(RegMovimentos,

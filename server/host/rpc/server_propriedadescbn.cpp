@@ -11,7 +11,7 @@ kj::Promise<void> ServidorPropriedadesCBN::buscaQuantidadeHistoricos(
     }
     auto p = contexto.getParams();
     uint16_t iQuantidade = p.getIQuantidade();
-    const HRESULT hr = impl_->BuscaQuantidadeHistoricos(&iQuantidade);
+    const HRESULT hr = impl_->BuscaQuantidadeHistoricos(Argumento(p.getNulos(), 0, &iQuantidade));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setIQuantidade(iQuantidade);
@@ -25,10 +25,12 @@ kj::Promise<void> ServidorPropriedadesCBN::buscaApenasPonteirosHistoricos(
     }
     auto p = contexto.getParams();
     std::vector<int32_t> plPonteiros;
-    if (!(LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros))) {
+    if (!(Nulo(p.getNulos(), 0) ||
+          LeLista(p.getPlPonteiros(), p.getITamanho(), &plPonteiros, kMaiorListaPonteiros))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->BuscaApenasPonteirosHistoricos(p.getITamanho(), plPonteiros.data());
+    const HRESULT hr = impl_->BuscaApenasPonteirosHistoricos(
+        p.getITamanho(), Argumento(p.getNulos(), 0, &plPonteiros));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveInteiros(plPonteiros, r.initPlPonteiros(static_cast<unsigned>(plPonteiros.size())));
@@ -43,12 +45,15 @@ kj::Promise<void> ServidorPropriedadesCBN::buscaRegistrosHistorico(
     auto p = contexto.getParams();
     std::vector<int32_t> pListaPosicao;
     std::vector<_REGEXTHISPS> pListaRegExtHisps;
-    if (!(LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao) &&
-          LeLista(p.getPListaRegExtHisps(), p.getLTamanho(), &pListaRegExtHisps))) {
+    if (!((Nulo(p.getNulos(), 0) ||
+           LeLista(p.getPListaPosicao(), p.getLTamanho(), &pListaPosicao)) &&
+          (Nulo(p.getNulos(), 1) ||
+           LeLista(p.getPListaRegExtHisps(), p.getLTamanho(), &pListaRegExtHisps)))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->BuscaRegistrosHistorico(p.getLTamanho(), pListaPosicao.data(),
-                                                      pListaRegExtHisps.data());
+    const HRESULT hr =
+        impl_->BuscaRegistrosHistorico(p.getLTamanho(), Argumento(p.getNulos(), 0, &pListaPosicao),
+                                       Argumento(p.getNulos(), 1, &pListaRegExtHisps));
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(pListaRegExtHisps,
@@ -77,8 +82,8 @@ kj::Promise<void> ServidorPropriedadesCBN::grava(GravaContext contexto) {
     if (!(LeRegistro(p.getRegExtHisps(), &RegExtHisps))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr =
-        impl_->Grava(p.getLPosicaoIn(), RegExtHisps, p.getLNumeroSessao(), &lPosicaoOut);
+    const HRESULT hr = impl_->Grava(p.getLPosicaoIn(), RegExtHisps, p.getLNumeroSessao(),
+                                    Argumento(p.getNulos(), 0, &lPosicaoOut));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setLPosicaoOut(lPosicaoOut);
@@ -91,7 +96,7 @@ kj::Promise<void> ServidorPropriedadesCBN::lePropriedade(LePropriedadeContext co
     }
     auto p = contexto.getParams();
     int32_t bVerificarPositivos = p.getBVerificarPositivos();
-    const HRESULT hr = impl_->LePropriedade(&bVerificarPositivos);
+    const HRESULT hr = impl_->LePropriedade(Argumento(p.getNulos(), 0, &bVerificarPositivos));
     auto r = contexto.getResults();
     r.setHr(hr);
     r.setBVerificarPositivos(bVerificarPositivos);

@@ -6,17 +6,25 @@
 #include <capnp/blob.h>
 #include <capnp/list.h>
 
+#include "foundation/hresult.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace rivedu {
 
-// The most records one call may carry (about 50 MB of the largest records).
+// The most records one call may carry (about 50 MB of the largest records). A longer list of
+// records read by position is read in several calls (EmPartes).
 inline constexpr int64_t kMaiorLista = 400000;
+
+// The most positions a call that lists them may carry (32 MB of 8-byte pointer records): the
+// server computes such a list whole, so it travels in one call.
+inline constexpr int64_t kMaiorListaPonteiros = 4000000;
 
 bool TextoUtf8Valido(std::string_view texto);
 
@@ -56,10 +64,45 @@ inline size_t Contagem(int64_t n) {
     return n < 0 ? 0 : static_cast<size_t>(n);
 }
 
+// A call's null pointer arguments: bit i stands for the i-th pointer argument in declaration order.
+// A null pointer travels as its bit alone (no list or record goes with it), so that the object
+// behind the server sees the null its caller passed.
+inline uint32_t Nulos(std::initializer_list<const void*> ponteiros) {
+    uint32_t nulos = 0;
+    uint32_t bit = 1;
+    for (const void* ponteiro : ponteiros) {
+        if (!ponteiro) {
+            nulos |= bit;
+        }
+        bit <<= 1;
+    }
+    return nulos;
+}
+
+inline bool Nulo(uint32_t nulos, unsigned indice) {
+    return ((nulos >> indice) & 1U) != 0;
+}
+
+// Server side: the pointer argument the object receives, null when its caller's was.
+template <class T>
+T* Argumento(uint32_t nulos, unsigned indice, T* valor) {
+    return Nulo(nulos, indice) ? nullptr : valor;
+}
+
+// A list argument is never null unless its caller's was, even when it is empty.
+template <class T>
+T* Argumento(uint32_t nulos, unsigned indice, std::vector<T>* lista) {
+    if (Nulo(nulos, indice)) {
+        return nullptr;
+    }
+    lista->reserve(1);
+    return lista->data();
+}
+
 // Server side: the list a call carries, which must hold exactly `contagem` elements.
 inline bool LeLista(capnp::List<int32_t>::Reader lista, int64_t contagem,
-                    std::vector<int32_t>* saida) {
-    if (contagem > kMaiorLista || lista.size() != Contagem(contagem)) {
+                    std::vector<int32_t>* saida, int64_t maior = kMaiorLista) {
+    if (contagem > maior || lista.size() != Contagem(contagem)) {
         return false;
     }
     saida->clear();
@@ -70,8 +113,9 @@ inline bool LeLista(capnp::List<int32_t>::Reader lista, int64_t contagem,
 }
 
 template <class T>
-bool LeLista(capnp::Data::Reader dados, int64_t contagem, std::vector<T>* saida) {
-    if (contagem > kMaiorLista || dados.size() != Contagem(contagem) * sizeof(T)) {
+bool LeLista(capnp::Data::Reader dados, int64_t contagem, std::vector<T>* saida,
+             int64_t maior = kMaiorLista) {
+    if (contagem > maior || dados.size() != Contagem(contagem) * sizeof(T)) {
         return false;
     }
     saida->resize(Contagem(contagem));
@@ -96,10 +140,10 @@ void DevolveRegistros(const std::vector<T>& registros, capnp::Data::Builder dado
 }
 
 // Client side: what the caller's array holds goes with the call (an output array is sent too,
-// so that elements the server leaves alone come back as they were).
+// so that elements the server leaves alone come back as they were); a null array sends nothing.
 template <class T>
-unsigned TamanhoInteiros(const T*, int64_t contagem) {
-    return static_cast<unsigned>(std::min<size_t>(Contagem(contagem), kMaiorLista + 1));
+unsigned TamanhoInteiros(const T* valores, int64_t contagem, int64_t maior = kMaiorLista) {
+    return valores ? static_cast<unsigned>(std::min<size_t>(Contagem(contagem), maior + 1)) : 0;
 }
 
 inline void EnviaInteiros(const int32_t* valores, int64_t contagem,
@@ -110,8 +154,30 @@ inline void EnviaInteiros(const int32_t* valores, int64_t contagem,
 }
 
 template <class T>
-size_t TamanhoRegistros(const T*, int64_t contagem) {
-    return std::min<size_t>(Contagem(contagem), kMaiorLista + 1) * sizeof(T);
+size_t TamanhoRegistros(const T* registros, int64_t contagem, int64_t maior = kMaiorLista) {
+    return registros ? std::min<size_t>(Contagem(contagem), maior + 1) * sizeof(T) : 0;
+}
+
+// Client side: a call over the first `total` elements of its lists made as consecutive calls
+// `parte(inicio, quantidade)` of at most kMaiorLista elements. The first failure ends it and is
+// the answer, as the object in process stops at the first element it cannot read, leaving the
+// elements before it read.
+template <class Parte>
+HRESULT EmPartes(int32_t total, const Parte& parte) {
+    if (total <= kMaiorLista) {
+        return parte(0, total);
+    }
+    HRESULT hr = S_OK;
+    for (int32_t inicio = 0; inicio < total && SUCCEEDED(hr); inicio += kMaiorLista) {
+        hr = parte(inicio, static_cast<int32_t>(std::min<int64_t>(kMaiorLista, total - inicio)));
+    }
+    return hr;
+}
+
+// The part of a caller's list from `inicio` on (null stays null).
+template <class T>
+T* Desde(T* lista, int32_t inicio) {
+    return lista ? lista + inicio : nullptr;
 }
 
 template <class T>
@@ -121,8 +187,9 @@ void EnviaRegistros(const T* registros, int64_t, capnp::Data::Builder dados) {
     }
 }
 
+// The answer's list: as long as the call's, or empty for a null array.
 inline bool RecebeInteiros(capnp::List<int32_t>::Reader lista, int64_t contagem, int32_t* saida) {
-    if (lista.size() != Contagem(contagem)) {
+    if (lista.size() != (saida ? Contagem(contagem) : 0)) {
         return false;
     }
     for (unsigned i = 0; saida && i < lista.size(); ++i) {
@@ -133,7 +200,7 @@ inline bool RecebeInteiros(capnp::List<int32_t>::Reader lista, int64_t contagem,
 
 template <class T>
 bool RecebeRegistros(capnp::Data::Reader dados, int64_t contagem, T* saida) {
-    if (dados.size() != Contagem(contagem) * sizeof(T)) {
+    if (dados.size() != (saida ? Contagem(contagem) : 0) * sizeof(T)) {
         return false;
     }
     if (saida && dados.size() > 0) {
