@@ -8,6 +8,7 @@
 #include "client/cli/opcoes_comuns.h"
 #include "client/cli/resumo_importacao.h"
 #include "client/importacao/importacao.h"
+#include "client/importacao/trava_importacao.h"
 #include "foundation/dates.h"
 #include "foundation/text.h"
 
@@ -136,6 +137,15 @@ int ComandoImportar(const std::vector<std::string>& palavras) {
     std::unique_ptr<ITQCL_Extrato> extrato;
     if (HRESULT hr = AbreExtrato(id, &extrato); FAILED(hr)) {
         Falha("não foi possível abrir os extratos da empresa", hr);
+        return kSaidaNadaImportado;
+    }
+    TravaImportacao trava;
+    if (!pedido.simular && !trava.Toma(id.empresa, [] {
+            std::fprintf(stderr, "Aguardando o fim de outra importação desta empresa...\n");
+        })) {
+        std::fprintf(stderr,
+                     "conciliacao: não foi possível garantir que só esta importação grave nos "
+                     "extratos da empresa (pasta \"Cadastros\" da instalação)\n");
         return kSaidaNadaImportado;
     }
     ContasDaSuite contas(id.empresa, id.usuario, id.sessao);

@@ -1,5 +1,8 @@
 // The command-line client as people use it: a real conciliacao talking to a real rivedu started
 // on demand, on a temporary installation with the example company.
+#include <algorithm>
+#include <thread>
+
 #include "client/cli/linha_de_comando_teste.h"
 
 namespace {
@@ -45,6 +48,34 @@ TEST_F(LinhaDeComando, ImportaOsTresExemplosConciliaELista) {
     EXPECT_NE(extrato.texto.find("15/06/10;2;55;;CHEQUE COMPENSADO Nº 55;-80,00;automática nº"),
               std::string::npos)
         << extrato.texto;
+}
+
+// The same file imported by two people at once is stored once: the second import waits for the
+// first and finds every entry it stored.
+TEST_F(LinhaDeComando, MesmoArquivoImportadoDuasVezesAoMesmoTempoGravaUmaVez) {
+    const std::string csv = hives.Pasta().Em("extrato-exemplo.csv");
+    std::filesystem::copy_file(Exemplo("extrato-exemplo.csv"), csv);
+    const std::vector<std::string> importar{"importar",   "--leiaute", "Texto separado por ; (CSV)",
+                                            "--arquivo",  csv,         "--inicio",
+                                            "01/06/2010", "--fim",     "30/06/2010",
+                                            "--filial",   "2",         "--conta",
+                                            "4"};
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        SaidaPrograma primeira;
+        SaidaPrograma segunda;
+        std::thread outra([&] { segunda = Conciliacao(importar); });
+        primeira = Conciliacao(importar);
+        outra.join();
+        // One stores the file (0) or finds it all stored (3, nothing imported); never both stored.
+        EXPECT_EQ(primeira.codigo == 0 && rodada == 0 ? 3 : primeira.codigo, 3) << primeira.texto;
+        EXPECT_EQ(segunda.codigo == 0 && rodada == 0 ? 3 : segunda.codigo, 3) << segunda.texto;
+        EXPECT_FALSE(primeira.codigo == 0 && segunda.codigo == 0);
+    }
+    const SaidaPrograma extrato =
+        Conciliacao({"extrato", "--filial", "2", "--conta", "4", "--inicio", "01/06/2010", "--fim",
+                     "30/06/2010", "--csv"});
+    ASSERT_EQ(extrato.codigo, 0) << extrato.texto;
+    EXPECT_EQ(std::count(extrato.texto.begin(), extrato.texto.end(), '\n'), 11) << extrato.texto;
 }
 
 TEST_F(LinhaDeComando, ConciliacaoContabil) {

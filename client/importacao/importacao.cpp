@@ -41,23 +41,25 @@ MensagemImportacao AvisoLinhasDesconsideradas(uint16_t cabecalho, uint16_t rodap
 }
 
 // The keys of the stored entries of one statement in the period, fetched as count, record
-// numbers and records (in batches).
-void CarregaChaves(const PedidoImportacao& pedido, uint16_t filial, uint16_t conta,
+// numbers and records (in batches); false when the server refused any of it.
+bool CarregaChaves(const PedidoImportacao& pedido, uint16_t filial, uint16_t conta,
                    ITQCL_Extrato& extrato, IInteracaoImportacao& interacao,
                    ConjuntoChaves& chaves) {
     int32_t quantidade = 0;
     if (FalhaInformada(extrato.BuscaQuantidadeMovimento(filial, conta, pedido.dataInicial,
                                                         pedido.dataFinal, &quantidade),
-                       kChamadaQuantidadeMovimento, interacao) ||
-        quantidade <= 0) {
-        return;
+                       kChamadaQuantidadeMovimento, interacao)) {
+        return false;
+    }
+    if (quantidade <= 0) {
+        return true;
     }
     std::vector<int32_t> posicoes(static_cast<size_t>(quantidade));
     if (FalhaInformada(
             extrato.BuscaApenasPonteirosMovimento(filial, conta, pedido.dataInicial,
                                                   pedido.dataFinal, quantidade, posicoes.data()),
             kChamadaPonteirosMovimento, interacao)) {
-        return;
+        return false;
     }
     std::vector<tagREGEXT_BANPS> registros;
     for (int32_t inicio = 0; inicio < quantidade; inicio += kRegistrosPorBusca) {
@@ -66,12 +68,13 @@ void CarregaChaves(const PedidoImportacao& pedido, uint16_t filial, uint16_t con
         if (FalhaInformada(extrato.BuscaRegistrosMovimento(
                                filial, conta, lote, posicoes.data() + inicio, registros.data()),
                            kChamadaRegistrosMovimento, interacao)) {
-            return;
+            return false;
         }
         for (const tagREGEXT_BANPS& registro : registros) {
             chaves.AdicionaGravado(registro, filial, conta);
         }
     }
+    return true;
 }
 
 // The layout's fields in the store's order; none when it has none.
@@ -161,19 +164,22 @@ ContasFebraban ExtratosDoPedido(const PedidoImportacao& pedido, IContasBancarias
     return extratos;
 }
 
-// Selects each statement in turn and, when the duplicate check is on, loads its keys.
-void PreparaExtratos(const PedidoImportacao& pedido, const ContasFebraban& extratos,
+// Selects each statement in turn and, when the duplicate check is on, loads its keys; false when
+// the keys of some statement could not be loaded (a check that cannot run is no check).
+bool PreparaExtratos(const PedidoImportacao& pedido, const ContasFebraban& extratos,
                      ITQCL_Extrato& extrato, IInteracaoImportacao& interacao,
                      ConjuntoChaves& chaves) {
     for (uint16_t conta : extratos.contas) {
         for (uint16_t filial : extratos.filiais) {
             FalhaInformada(extrato.InicializaExtrato(conta, filial), kChamadaInicializaExtrato,
                            interacao);
-            if (pedido.opcoes & kVerificaDuplicidade) {
-                CarregaChaves(pedido, filial, conta, extrato, interacao, chaves);
+            if ((pedido.opcoes & kVerificaDuplicidade) &&
+                !CarregaChaves(pedido, filial, conta, extrato, interacao, chaves)) {
+                return false;
             }
         }
     }
+    return true;
 }
 
 std::unique_ptr<ILeitorLinhas> CriaLeitor(const PedidoImportacao& pedido,
@@ -283,7 +289,13 @@ ResultadoImportacao Importa(const PedidoImportacao& pedido, ITQCL_Extrato& extra
         leiaute = {};
     }
     ConjuntoChaves chaves(pedido.opcoes);
-    PreparaExtratos(pedido, extratos, extrato, interacao, chaves);
+    if (!PreparaExtratos(pedido, extratos, extrato, interacao, chaves)) {
+        resultado.situacao = SituacaoImportacao::SemVerificacao;
+        interacao.Avisa({kTituloImportacao,
+                         "Os lançamentos já gravados não puderam ser lidos para a verificação de "
+                         "duplicidade; nada foi importado."});
+        return resultado;
+    }
     interacao.Informa(AvisoLinhasDesconsideradas(leiaute.iLinhasIniDesc, leiaute.iLinhasFinDesc));
 
     std::vector<_REGEXTLAYFIXOPS> campos;

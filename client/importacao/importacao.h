@@ -59,6 +59,8 @@ enum class SituacaoImportacao {
     ConcluidaComErros,  // some lines were refused; they are in the errors file
     ErrosNaoGravados,   // some lines were refused and the errors file could not be written
     NenhumLancamento,   // the layout read no entry from the file (a wrong layout, an empty list)
+    SemVerificacao,     // the stored entries could not be read for the duplicate check: nothing
+                        // was written
     ContaRecusada,      // an OFX of another account, not confirmed: nothing was written
     ArquivoVazio,       // the file holds no text
     ArquivoNaoAberto,   // the file cannot be opened as a regular file (message 5813)

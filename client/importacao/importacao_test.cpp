@@ -193,6 +193,26 @@ TEST_F(Importacao, ServidorQueCaiNoMeioEDito) {
     EXPECT_EQ(r.recusasPorMotivo[static_cast<size_t>(MotivoRecusa::NaoGravado)], 1u);
 }
 
+// The statement object of a server that cannot list a period (too long a list, say).
+class ExtratoQueNaoLista : public TQCL_Extrato {
+  public:
+    HRESULT BuscaRegistrosMovimento(uint16_t, uint16_t, int32_t, int32_t*,
+                                    tagREGEXT_BANPS*) override {
+        return RPC_E_DISCONNECTED;
+    }
+};
+
+TEST_F(Importacao, VerificacaoQueNaoPodeSerFeitaNaoGravaNada) {
+    ASSERT_EQ(Importa("01/06/2010;1;C;1,00;A\n").importados, 1u);
+    ExtratoQueNaoLista extrato;
+    ASSERT_EQ(extrato.Inicializa("EMP1", 1, 1), S_OK);
+    GravaArquivo(pedido.arquivo, "02/06/2010;2;C;2,00;B\n");
+    const ResultadoImportacao r = ImportaExtratos(pedido, extrato, leiautes, contas, interacao);
+    EXPECT_EQ(r.situacao, SituacaoImportacao::SemVerificacao);
+    EXPECT_EQ(r.importados, 0u);
+    EXPECT_EQ(empresa.Lancamentos(1, 12).size(), 1u);
+}
+
 TEST_F(Importacao, ArquivoDeErrosQueNaoPodeSerGravadoEDito) {
     std::filesystem::create_directory(Arquivo("ArqErros.txt"));
     const ResultadoImportacao r = Importa("xx\n01/06/2010;1;C;1,00;A\n");
