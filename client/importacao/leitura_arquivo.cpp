@@ -9,27 +9,11 @@
 #include <cstring>
 
 #include "client/importacao/codificacao.h"
+#include "foundation/descritor.h"
 
 namespace {
 
 constexpr size_t kBlocoMinimo = 64 * 1024;
-
-// Closes the descriptor whatever way the reading ends.
-class Descritor {
-  public:
-    explicit Descritor(int fd) : fd_(fd) {}
-    ~Descritor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descritor(const Descritor&) = delete;
-    Descritor& operator=(const Descritor&) = delete;
-    int fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 }  // namespace
 
