@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,10 +33,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Le takes a second.
+// Le takes a second; when it starts it leaves the file "<socket>.le", for tests to know.
 class ExtratoLento : public TQCL_Extrato {
   public:
     HRESULT Le(int32_t, tagREGEXT_BANPS*) override {
+        std::ofstream(std::string(std::getenv("VOZ_RIVEDU_SOCKET")) + ".le");
         std::this_thread::sleep_for(1s);
         return S_OK;
     }
@@ -166,7 +168,9 @@ TEST_F(ServidorLento, SigtermDeixaAChamadaEmCursoTerminarEEncerra) {
     ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), S_OK);
     ASSERT_EQ(objeto->Inicializa("EMP", 1, 1), S_OK);
     std::thread parada([this] {
-        std::this_thread::sleep_for(300ms);
+        for (int i = 0; i < 1000 && !std::filesystem::exists(socket_ + ".le"); ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
         ::kill(servidor_, SIGTERM);
     });
     tagREGEXT_BANPS e{};
