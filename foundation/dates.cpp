@@ -67,14 +67,6 @@ bool AnoNaJanela(int ano) {
     return ano >= kPrimeiroAno && ano <= kUltimoAno;
 }
 
-// The date number that stands for an order of the window; 0 outside it.
-uint16_t NumeroDaOrdem(int64_t ordem) {
-    if (ordem < kPrimeiraOrdem || ordem > kUltimaOrdem) {
-        return 0;
-    }
-    return static_cast<uint16_t>(ordem > kVoltaDoNumero ? ordem - kVoltaDoNumero : ordem);
-}
-
 // The number formed by the text's leading digits (after leading blanks and an optional sign).
 unsigned NumeroInicial(std::string_view texto) {
     size_t i = 0;
@@ -136,7 +128,14 @@ uint16_t CodificaData(unsigned dia, unsigned mes, unsigned ano) {
     // Day 0 is the day before the 1st, as the count has always read it.
     const int64_t ordem =
         DiasCivis(completo, mes, 1) - kDiasCivisDoInicio + kPrimeiraOrdem + dia - 1;
-    return NumeroDaOrdem(ordem);
+    return DataDaOrdem(ordem);
+}
+
+uint16_t DataDaOrdem(int64_t ordem) {
+    if (ordem < kPrimeiraOrdem || ordem > kUltimaOrdem) {
+        return 0;
+    }
+    return static_cast<uint16_t>(ordem > kVoltaDoNumero ? ordem - kVoltaDoNumero : ordem);
 }
 
 uint32_t OrdemData(uint16_t n) {
@@ -154,7 +153,7 @@ uint16_t SomaDias(uint16_t n, int32_t k) {
     if (n == 0) {
         return 0;
     }
-    return NumeroDaOrdem(static_cast<int64_t>(OrdemData(n)) + k);
+    return DataDaOrdem(static_cast<int64_t>(OrdemData(n)) + k);
 }
 
 bool DataAntes(uint16_t a, uint16_t b) {

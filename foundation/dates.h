@@ -24,6 +24,9 @@ void DecodificaData(uint16_t n, uint16_t* dia, uint16_t* mes, uint16_t* ano);
 // The calendar order of a date number: 0 for no date, then one more for each day of the window
 // (28856 for 01/01/1927, 92043 for 31/12/2099). Numbers that are no day of the window sort after.
 uint32_t OrdemData(uint16_t n);
+// The date number whose calendar order is `ordem` (the inverse of OrdemData); 0 for an order
+// outside the window.
+uint16_t DataDaOrdem(int64_t ordem);
 // Days from a to b: positive when b comes after a.
 int32_t DiasEntre(uint16_t a, uint16_t b);
 // The date number k days after n (before it for a negative k); 0 when n is no date or the result

@@ -92,6 +92,7 @@ TEST(Datas, IdaEVoltaPorTodaAJanela) {
         const uint16_t n = CodificaData(dia, mes, ano);
         ASSERT_EQ(n, esperado) << dia << "/" << mes << "/" << ano;
         ASSERT_GT(OrdemData(n), ordem_anterior) << n;
+        ASSERT_EQ(DataDaOrdem(OrdemData(n)), n);
         ordem_anterior = OrdemData(n);
         uint16_t d2, m2, a2;
         DecodificaData(n, &d2, &m2, &a2);

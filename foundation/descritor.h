@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 class Descritor {
   public:
     explicit Descritor(int fd) : fd_(fd) {}
@@ -16,6 +18,8 @@ class Descritor {
     Descritor& operator=(const Descritor&) = delete;
 
     int fd() const { return fd_; }
+    // Hands the descriptor over to a new owner; this object then closes nothing.
+    int Solta() { return std::exchange(fd_, -1); }
     // Closes now and tells whether the close succeeded (a write may report its failure there).
     bool Fecha() {
         const int fd = fd_;

@@ -117,8 +117,7 @@ int64_t ColunaData(uint16_t data) {
 }
 
 uint16_t DataDaColuna(int64_t valor) {
-    const uint16_t primeiroDia = CodificaData(1, 1, 1927);
-    return SomaDias(primeiroDia, static_cast<int32_t>(valor - OrdemData(primeiroDia)));
+    return DataDaOrdem(valor);
 }
 
 uint16_t DataDisponivel(const tagREG_TESOURARIA_CONCILIACAO& r) {

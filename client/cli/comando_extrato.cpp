@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #include "client/cli/comandos.h"
@@ -34,11 +33,6 @@ std::string Coluna(const std::string& texto, size_t largura) {
         i += n;
     }
     return saida + std::string(largura - caracteres, ' ');
-}
-
-// The calendar order of an entry's date.
-uint32_t OrdemDoLancamento(const tagREGEXT_BANPS& e) {
-    return OrdemData(TextoParaData(std::string_view(e.Data, strnlen(e.Data, sizeof e.Data))));
 }
 
 // An entry's reconciliation state as people read it.
@@ -96,7 +90,7 @@ int ComandoExtrato(const std::vector<std::string>& palavras) {
     // By date; the entries of a day in the order the statements keep them.
     std::stable_sort(lancamentos.begin(), lancamentos.end(),
                      [](const tagREGEXT_BANPS& x, const tagREGEXT_BANPS& y) {
-                         return OrdemDoLancamento(x) < OrdemDoLancamento(y);
+                         return DataAntes(DataDoLancamento(x), DataDoLancamento(y));
                      });
     const bool csv = a.Tem("csv");
     if (csv) {
@@ -105,13 +99,11 @@ int ComandoExtrato(const std::vector<std::string>& palavras) {
         std::printf("%-8s %-3s %-10s %s %15s  %s\n", "Data", "Fil", "Documento",
                     Coluna("Histórico", 40).c_str(), "Valor", "Conciliação");
     }
-    CURRENCY creditos{};
-    CURRENCY debitos{};
-    bool estourou = false;
+    SomaVerificada creditos;
+    SomaVerificada debitos;
     for (const auto& e : lancamentos) {
         const std::string valor = (e.Natureza == '-' ? "-" : "") + FormataValorDecimais(e.Valor, 2);
-        CURRENCY& total = e.Natureza == '-' ? debitos : creditos;
-        estourou = estourou || FAILED(VarCyAdd(total, e.Valor, &total));
+        (e.Natureza == '-' ? debitos : creditos).Soma(e.Valor.int64);
         const std::string historico = Texto(e.cHistBco, sizeof e.cHistBco);
         if (csv) {
             std::printf("%.12s;%u;%d;%s;%s;%s;%s\n", e.Data, unsigned{e.iFilial}, e.Documento,
@@ -122,10 +114,11 @@ int ComandoExtrato(const std::vector<std::string>& palavras) {
                         Coluna(historico, 40).c_str(), valor.c_str(), Situacao(e).c_str());
         }
     }
+    const bool estourou = creditos.estourou || debitos.estourou;
     if (!csv && !estourou) {
         std::printf("%zu lançamento(s); créditos %s; débitos %s\n", lancamentos.size(),
-                    FormataValorDecimais(creditos, 2).c_str(),
-                    FormataValorDecimais(debitos, 2).c_str());
+                    FormataValorDecimais(CURRENCY{creditos.valor}, 2).c_str(),
+                    FormataValorDecimais(CURRENCY{debitos.valor}, 2).c_str());
     }
     extrato->Finaliza();
     if (estourou) {

@@ -22,11 +22,13 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/descritor.h"
 #include "server/host/connection_limits.h"
 #include "server/host/process_counter.h"
 #include "server/host/registration.h"
 #include "server/host/rpc/endpoint.h"
 #include "server/host/rpc/serve_connection.h"
+#include "server/host/rpc/unix_stream.h"
 
 namespace {
 
@@ -141,19 +143,8 @@ int Escuta(const std::string& caminho, bool servico) {
 
 // Whether a server listens on the socket now.
 bool AlguemAtende(const std::string& caminho) {
-    sockaddr_un endereco{};
-    endereco.sun_family = AF_UNIX;
-    if (caminho.size() >= sizeof endereco.sun_path) {
-        return false;
-    }
-    std::memcpy(endereco.sun_path, caminho.c_str(), caminho.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return false;
-    }
-    const bool atende = ::connect(fd, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0;
-    ::close(fd);
-    return atende;
+    const Descritor conexao(rivedu::ConectaUnix(caminho));
+    return conexao.fd() >= 0;
 }
 
 enum class Endpoint { Tomado, OutroServidor, Erro };

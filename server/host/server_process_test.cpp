@@ -5,15 +5,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +23,7 @@
 #include "foundation/test_support.h"
 #include "server/host/rpc/activation.h"
 #include "server/host/rpc/proxies.h"
+#include "server/host/rpc/unix_stream.h"
 #include "server/host/server_process.h"
 #include "server/statements/tqcl_extrato.h"
 
@@ -82,17 +80,7 @@ class ServidorLento : public ::testing::Test {
     virtual void PreparaProcessoServidor() {}
 
     // A bare connection to the server's socket (-1 when it cannot connect).
-    int ConexaoCrua() const {
-        sockaddr_un endereco{};
-        endereco.sun_family = AF_UNIX;
-        std::strncpy(endereco.sun_path, socket_.c_str(), sizeof endereco.sun_path - 1);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    }
+    int ConexaoCrua() const { return rivedu::ConectaUnix(socket_); }
 
     HivesTemporarios hives;
     ServicosFalsos servicos{1, 2};

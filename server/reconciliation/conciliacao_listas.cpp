@@ -145,7 +145,7 @@ HRESULT CConciliacaoBase::BuscaExtratoOrdenado(uint16_t iFilial, uint16_t iConta
     extratos.reserve(registros.size());
     for (const tagREGEXT_BANPS& r : registros) {
         _SORT_EXTRATO e{};
-        e.Data = TextoParaData(std::string_view(r.Data, strnlen(r.Data, sizeof r.Data)));
+        e.Data = DataDoLancamento(r);
         e.iConta = r.iConta;
         e.Valor = r.Valor;
         e.Natureza = r.Natureza;

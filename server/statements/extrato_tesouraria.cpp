@@ -18,10 +18,6 @@ namespace {
 // The company whose treasury keeps the availability date where the others keep the posting date.
 constexpr std::string_view kEmpresaDataDisponibilidade = "DORAVID DIROZEREZERE LTDA.";
 
-uint16_t DataDe(const tagREGEXT_BANPS& e) {
-    return TextoParaData(std::string_view(e.Data, strnlen(e.Data, sizeof e.Data)));
-}
-
 REG_FILTRO_TESOURARIA Filtro(uint16_t dataInicial, uint16_t dataFinal, char seletor,
                              char somenteAbertos, char semPrevisao) {
     REG_FILTRO_TESOURARIA filtro{};
@@ -141,7 +137,7 @@ HRESULT CExtratoBase::BuscaConciliacaoEx(const std::string& bsModo, const std::s
                 e.Conciliado = 'N';
             }
         }
-        const bool depoisDoFim = DataAntes(iDataFim, DataDe(e));
+        const bool depoisDoFim = DataAntes(iDataFim, DataDoLancamento(e));
         if (bExtratoPosterior == 0 && (depoisDoFim || posteriores.count(e.lNumeroConciliacao))) {
             e.Conciliado = 'N';
             posteriores.insert(e.lNumeroConciliacao);
@@ -238,7 +234,7 @@ HRESULT CExtratoBase::ProcessaConciliacaoAutomatica(uint16_t iDataIni, uint16_t 
         e.cTipoConciliacao = 'A';
         e.Conciliado = 'S';
         const uint16_t disponibilidade =
-            credito || mestre.cNaoAtualizaDataDisp != 0 ? 0 : DataDe(e);
+            credito || mestre.cNaoAtualizaDataDisp != 0 ? 0 : DataDoLancamento(e);
         grupos.push_back(
             {{e},
              {MarcaTesouraria(MesAnoDaData(t.iDataLancamento), t.lPosicaoReg, credito ? 'E' : 'S',
@@ -299,7 +295,7 @@ HRESULT CExtratoBase::ProcessaConciliacaoManual(int32_t lQtdExtratos,
         e.Conciliado = 'S';
         grupo.extratos.push_back(e);
         if (e.Natureza == '-') {
-            ultimoDebito = std::max(ultimoDebito, DataDe(e), DataAntes);
+            ultimoDebito = std::max(ultimoDebito, DataDoLancamento(e), DataAntes);
         }
     }
     for (int32_t i = 0; i < lQtdTesouraria; ++i) {

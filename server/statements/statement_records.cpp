@@ -55,7 +55,7 @@ void RegistrosDeEntrada(const tagREGEXT_BANPS& entrada, RegistroExtrato& princip
     principal.Valor = entrada.Valor;
     principal.DocGrupo = entrada.DocGrupo;
     principal.Documento = entrada.Documento;
-    principal.iData = TextoParaData(std::string_view(entrada.Data, strnlen(entrada.Data, 12)));
+    principal.iData = DataDoLancamento(entrada);
     if (entrada.Natureza == '+') {
         principal.cFlags |= kFlagCredito;
     }

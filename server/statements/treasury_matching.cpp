@@ -6,7 +6,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "foundation/dates.h"
 
 namespace {
 
@@ -29,10 +28,6 @@ struct HashChave {
 };
 
 using Indice = std::unordered_map<Chave, std::deque<size_t>, HashChave>;
-
-uint16_t DataDe(const tagREGEXT_BANPS& e) {
-    return TextoParaData(std::string_view(e.Data, strnlen(e.Data, sizeof e.Data)));
-}
 
 size_t Toma(Indice& indice, const Chave& chave) {
     auto it = indice.find(chave);
@@ -83,8 +78,8 @@ std::vector<ParConciliacao> EmparelhaAutomatico(
         }
         size_t t = SIZE_MAX;
         if (x.Natureza == '+') {
-            t = Toma(creditos,
-                     {x.Valor.int64, regras.verificarDocumento ? x.Documento : 0, DataDe(x)});
+            t = Toma(creditos, {x.Valor.int64, regras.verificarDocumento ? x.Documento : 0,
+                                DataDoLancamento(x)});
         } else if (x.Natureza == '-') {
             t = Toma(debitos, {x.Valor.int64, x.Documento, 0});
         }

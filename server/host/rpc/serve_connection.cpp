@@ -3,11 +3,9 @@
 #include <capnp/rpc-twoparty.h>
 #include <kj/async-io.h>
 
-#include <unistd.h>
-
 #include <atomic>
-#include <utility>
 
+#include "foundation/descritor.h"
 #include "server/host/rpc/limites.h"
 #include "server/host/rpc/unix_stream.h"
 
@@ -49,20 +47,12 @@ class ContadorDaConexao final : public ContadorObjetos {
 
 void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
                    std::chrono::seconds ociosa) {
-    // Closes the socket unless the stream took it over (setting up the event loop can fail for
-    // want of descriptors).
-    struct Socket {
-        int fd;
-        ~Socket() {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-    } socket{fd};
+    // Closed here unless the stream takes it over (setting up the event loop can fail for want of
+    // descriptors).
+    Descritor socket(fd);
     try {
         auto io = kj::setupAsyncIo();
-        kj::Own<kj::AsyncIoStream> fluxo =
-            kj::heap<FluxoUnix>(io.unixEventPort, std::exchange(socket.fd, -1));
+        kj::Own<kj::AsyncIoStream> fluxo = kj::heap<FluxoUnix>(io.unixEventPort, socket.Solta());
         capnp::ReaderOptions opcoes;
         opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
         capnp::TwoPartyVatNetwork rede(*fluxo, capnp::rpc::twoparty::Side::SERVER, opcoes);

@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "foundation/currency.h"
+#include "foundation/dates.h"
 
 #pragma pack(push, 2)
 
@@ -46,6 +49,11 @@ struct _REG_INDEX_CONTAPS {
 };
 
 #pragma pack(pop)
+
+// The date number of an entry's date text (0 for no date or a text that is none).
+inline uint16_t DataDoLancamento(const tagREGEXT_BANPS& e) {
+    return TextoParaData(std::string_view(e.Data, strnlen(e.Data, sizeof e.Data)));
+}
 
 static_assert(sizeof(tagREGEXT_BANPS) == 116);
 static_assert(offsetof(tagREGEXT_BANPS, Data) == 16);
