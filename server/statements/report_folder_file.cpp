@@ -52,8 +52,9 @@ bool GravaTudo(int fd, std::string_view conteudo) {
     return true;
 }
 
-// Creates a temporary file in the folder under a name no client can send; -1 when none can be made.
-int CriaTemporario(int pasta, std::string_view nome, std::string* temporario) {
+}  // namespace
+
+int CriaTemporarioNaPasta(int pasta, std::string_view nome, std::string* temporario) {
     static std::atomic<unsigned> sequencia{0};
     constexpr int kTentativas = 100;
     for (int i = 0; i < kTentativas; ++i) {
@@ -67,8 +68,6 @@ int CriaTemporario(int pasta, std::string_view nome, std::string* temporario) {
     }
     return -1;
 }
-
-}  // namespace
 
 HRESULT ConfereNomeEnviado(std::string_view nome) {
     if (!NomeSimples(nome)) {
@@ -102,7 +101,7 @@ HRESULT GravaArquivoRelatorios(const std::string& pasta, std::string_view nome,
         return E_ACCESSDENIED;
     }
     std::string temporario;
-    Descritor arquivo(CriaTemporario(dir.fd(), nome, &temporario));
+    Descritor arquivo(CriaTemporarioNaPasta(dir.fd(), nome, &temporario));
     if (arquivo.fd() < 0) {
         return E_ACCESSDENIED;
     }

@@ -28,3 +28,8 @@ HRESULT ConfereNomeEnviado(std::string_view nome);
 // link or not a plain file, and when the file cannot be written.
 HRESULT GravaArquivoRelatorios(const std::string& pasta, std::string_view nome,
                                std::string_view conteudo);
+
+// Creates, in the open folder `pasta`, a new temporary file for `nome` under a name no client can
+// send (a leading "."), without following links; its descriptor (write only) and its name in
+// `temporario`, or -1 when none can be made.
+int CriaTemporarioNaPasta(int pasta, std::string_view nome, std::string* temporario);
