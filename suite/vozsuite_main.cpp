@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/paths.h"
+#include "server/reports/default_models.h"
 #include "server/settings/leiautes_prontos.h"
 #include "suite/instalacao.h"
 
@@ -59,7 +60,8 @@ int Empresa(const std::vector<std::string>& args) {
     return Resultado(RegistraEmpresa(args[1], dados, contabil, financeiro, erro), erro);
 }
 
-// The installation, then the ready import layouts in its reports folder.
+// The installation, then the ready import layouts and the default report models in its reports
+// folder.
 int Instala(const std::string& pasta) {
     std::string erro;
     if (const int r = Resultado(InstalaSuite(pasta, erro), erro); r != 0) {
@@ -69,6 +71,10 @@ int Instala(const std::string& pasta) {
     CaminhoRelatorios(relatorios);
     if (FAILED(CriaLeiautesProntos(relatorios))) {
         return Resultado(E_FAIL, "não foi possível gravar os leiautes prontos em " + relatorios);
+    }
+    if (FAILED(CriaModelosPadrao(relatorios))) {
+        return Resultado(E_FAIL,
+                         "não foi possível gravar os modelos de relatório em " + relatorios);
     }
     return 0;
 }

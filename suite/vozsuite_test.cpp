@@ -52,6 +52,11 @@ TEST(Vozsuite, InstalaCadastraECarregaComoUmUsuario) {
     // The ready import layouts come with every installation.
     EXPECT_TRUE(std::filesystem::exists(CaminhoInstalacao("Relatorios") + "CLEXTLAY.DAT"));
     EXPECT_TRUE(std::filesystem::exists(CaminhoInstalacao("Relatorios") + "CLEXTLFX.DAT"));
+    // And the default report models.
+    for (const char* modelo :
+         {"CBN.modelo", "EXT.modelo", "CBT.modelo", "COC.modelo", "COF.modelo"}) {
+        EXPECT_TRUE(std::filesystem::exists(CaminhoInstalacao("Relatorios") + modelo)) << modelo;
+    }
     EXPECT_TRUE(std::filesystem::exists(hives.Usuario()));
 
     CCNSBase sessao;

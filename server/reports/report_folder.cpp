@@ -81,9 +81,11 @@ HRESULT PastaRelatorios::NomeNaPasta(const std::string& nome, std::string* simpl
 
 HRESULT PastaRelatorios::LeArquivo(const std::string& nome, size_t maximo,
                                    std::string* conteudo) const {
-    const std::string real = NomeNaCaixaDaPasta(fd_, nome);
-    const int fd =
-        ::openat(fd_, real.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    constexpr int kModo = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::openat(fd_, nome.c_str(), kModo);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::openat(fd_, NomeNaCaixaDaPasta(fd_, nome).c_str(), kModo);
+    }
     if (fd < 0) {
         return errno == ENOENT ? kModeloRelatorioAusente : E_ACCESSDENIED;
     }

@@ -1,0 +1,73 @@
+#include "server/reports/default_models.h"
+
+#include "server/reports/monta_relatorio.h"
+#include "server/reports/report_folder.h"
+#include "server/reports/report_model.h"
+#include "server/statements/report_folder_file.h"
+
+namespace {
+
+constexpr Alinhamento E = Alinhamento::Esquerda;
+constexpr Alinhamento D = Alinhamento::Direita;
+constexpr Alinhamento C = Alinhamento::Centro;
+constexpr TipoColuna T = TipoColuna::Texto;
+constexpr TipoColuna V = TipoColuna::Valor;
+constexpr TipoColuna DT = TipoColuna::Data;
+constexpr TipoColuna N = TipoColuna::Numero;
+
+// The bank reconciliation and the statement fit A4 portrait (190 mm between the margins); the
+// other three are printed landscape.
+ModeloRelatorio Padrao(const std::string& codigo) {
+    ModeloRelatorio m;
+    m.relatorio = codigo;
+    m.titulo = TituloPadrao(codigo);
+    if (codigo == "CBN") {
+        m.colunas = {{101, "Data", 16, E, DT},        {102, "Documento", 20, D, N},
+                     {103, "Valor", 26, D, V},        {104, "Lançamento", 20, E, T},
+                     {105, "Histórico", 76, E, T},    {106, "Situação", 12, C, T},
+                     {107, "Doc. Contábil", 20, D, N}};
+    } else if (codigo == "EXT") {
+        m.colunas = {{101, "Data", 18, E, DT},     {102, "Documento", 20, D, N},
+                     {103, "Valor", 26, D, V},     {104, "Cód. Mov.", 16, E, T},
+                     {105, "Histórico", 70, E, T}, {106, "Natureza", 12, C, T},
+                     {107, "Saldo", 28, D, V}};
+    } else if (codigo == "CBT") {
+        m.colunas = {{101, "Data", 16, E, DT},     {102, "Documento", 40, E, T},
+                     {103, "Descrição", 58, E, T}, {104, "Número", 18, D, N},
+                     {105, "Valor", 26, D, V},     {106, "Tipo", 14, C, T},
+                     {107, "Conc.", 10, C, T},     {108, "Data Conc.", 17, E, DT},
+                     {109, "Histórico", 58, E, T}};
+    } else {
+        m.colunas = {{101, "Data", 15, E, DT},      {102, "Histórico", 42, E, T},
+                     {103, "Conta", 15, E, T},      {104, "Nome da Conta", 28, E, T},
+                     {105, "Lançamento", 16, E, T}, {106, "Documento", 14, D, N},
+                     {107, "Filial", 9, D, N},      {108, "Nome da Filial", 22, E, T},
+                     {109, "Débito", 24, D, V},     {110, "Crédito", 24, D, V},
+                     {111, "Saldo", 26, D, V},      {112, "Valor D/C", 24, D, T},
+                     {113, "Situação", 18, E, T}};
+    }
+    return m;
+}
+
+}  // namespace
+
+HRESULT CriaModelosPadrao(const std::string& pastaRelatorios) {
+    PastaRelatorios pasta;
+    if (const HRESULT hr = pasta.Abre(pastaRelatorios); FAILED(hr)) {
+        return hr;
+    }
+    for (const std::string codigo : {"CBN", "EXT", "CBT", "COC", "COF"}) {
+        const std::string nome = codigo + ".modelo";
+        std::string existente;
+        const HRESULT lido = pasta.LeArquivo(nome, kTamanhoMaximoModelo, &existente);
+        if (lido != kModeloRelatorioAusente) {
+            continue;
+        }
+        const HRESULT hr =
+            GravaArquivoRelatorios(pastaRelatorios, nome, EscreveModeloRelatorio(Padrao(codigo)));
+        if (FAILED(hr)) {
+            return hr;
+        }
+    }
+    return S_OK;
+}
