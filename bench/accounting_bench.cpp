@@ -3,17 +3,13 @@
 // many entries share one amount, most of them pairing).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <map>
 #include <string>
 
-#include "foundation/dates.h"
+#include "bench/ano_de_lancamentos.h"
 #include "foundation/registry.h"
 #include "foundation/suite/servicos_falsos.h"
 #include "foundation/test_support.h"
 #include "server/reconciliation/conciliacao_base.h"
-#include "server/reconciliation/diario_teste.h"
-#include "server/statements/statement_records.h"
 
 namespace {
 
@@ -26,35 +22,7 @@ struct Cenario {
         reg.GravaTexto("CL", hives.Pasta().Caminho());
         reg.GravaTexto("CN", hives.Pasta().Caminho());
         RegistraPermissoesFalsas(servicos.Fabrica(), std::make_shared<std::vector<int16_t>>());
-        std::map<uint16_t, std::string> meses;
-        std::string cle(sizeof(RegistroExtrato), '\0');
-        for (int i = 0; i < n; ++i) {
-            const bool credito = i % 2 == 0;
-            const uint16_t mes = CodificaMesAno(1 + static_cast<unsigned>(i % 12), 2010);
-            const auto dia = static_cast<uint8_t>(1 + i % 28);
-            const int64_t valor = 100 * (1 + i % 997);
-            const REG_LANCAMENTO_CNLC l =
-                Lancamento(dia, i % 10 == 9 ? valor + 1 : valor, credito ? kBanco : 9,
-                           credito ? 6 : kBanco, 0, 1, i);
-            std::string& arquivo = meses[mes];
-            if (arquivo.empty()) {
-                arquivo.assign(sizeof l, '\0');
-            }
-            arquivo.append(reinterpret_cast<const char*>(&l), sizeof l);
-            RegistroExtrato e{};
-            e.Valor.int64 = valor;
-            e.Documento = i;
-            e.iData = DataDoMesAno(dia, mes);
-            e.cFlags = credito ? kFlagCredito : 0;
-            e.cVersao = kVersaoRegistro;
-            cle.append(reinterpret_cast<const char*>(&e), sizeof e);
-        }
-        for (const auto& [mes, bytes] : meses) {
-            GravaArquivo(hives.Pasta().Em(NomeArquivoLancamentos(mes)), bytes);
-        }
-        GravaArquivo(hives.Pasta().Em(NomeArquivoExtrato("CLE", kBanco, 1)), cle);
-        GravaArquivo(hives.Pasta().Em(NomeArquivoExtrato("CLC", kBanco, 1)),
-                     std::string(sizeof(RegistroComplemento), '\0'));
+        GravaAnoDeLancamentos(hives.Pasta().Caminho(), kBanco, n);
     }
 
     HivesTemporarios hives;

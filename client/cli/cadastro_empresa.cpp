@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "client/cli/contas_suite.h"
 #include "foundation/suite/conexao_filial.h"
+#include "foundation/suite/parametros_empresa.h"
+#include "foundation/text.h"
 
 bool FilialCadastrada(const IdentidadeSessao& id, uint16_t filial) {
     CConexaoFilial filiais;
@@ -32,4 +36,19 @@ bool ContaBancariaCadastrada(const IdentidadeSessao& id, uint32_t conta) {
                  "conciliacao: a conta %u não é uma conta bancária cadastrada na empresa %s\n",
                  conta, id.empresa.c_str());
     return false;
+}
+
+std::string RazaoSocial(const IdentidadeSessao& id) {
+    std::unique_ptr<ICompanyParameters> parametros;
+    REG_EMPRESA empresa{};
+    if (FAILED(CriaEInicializa(parametros,
+                               [&](ICompanyParameters& p) {
+                                   return p.Inicializa(id.empresa, id.usuario, id.sessao);
+                               })) ||
+        FAILED(parametros->ReadCompany(empresa))) {
+        return id.empresa;
+    }
+    const std::string nome(empresa.cRazaoSocial,
+                           strnlen(empresa.cRazaoSocial, sizeof empresa.cRazaoSocial));
+    return nome.empty() ? id.empresa : Cp1252ParaUtf8(nome);
 }

@@ -1,12 +1,16 @@
 // Whether the branch and the bank account that a command names are registered in the company,
 // checked before the command touches anything, so that no statement is ever made for a branch or
-// an account the company does not have.
+// an account the company does not have; and the company's corporate name for report headers.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "client/cli/sessao_cliente.h"
 
 // Each prints why on standard error when it answers false.
 bool FilialCadastrada(const IdentidadeSessao& id, uint16_t filial);
 bool ContaBancariaCadastrada(const IdentidadeSessao& id, uint32_t conta);
+
+// The corporate name the suite keeps for the company (UTF-8); the company's name when it has none.
+std::string RazaoSocial(const IdentidadeSessao& id);

@@ -9,6 +9,7 @@ int ComandoExtrato(const std::vector<std::string>& argumentos);
 int ComandoSaldo(const std::vector<std::string>& argumentos);
 int ComandoConciliar(const std::vector<std::string>& argumentos);
 int ComandoContabil(const std::vector<std::string>& argumentos);
+int ComandoRelatorio(const std::vector<std::string>& argumentos);
 
 #include <vector>
 

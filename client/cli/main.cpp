@@ -19,6 +19,7 @@ constexpr const char* kAjuda =
     "  saldo      mostra ou grava os saldos do mês, ou o saldo da conta num dia\n"
     "  conciliar  concilia automaticamente o extrato com a tesouraria\n"
     "  contabil   concilia o extrato com os lançamentos contábeis e mostra as pendências\n"
+    "  relatorio  grava o relatório de conciliação bancária ou do extrato (PDF, XLSX, CSV)\n"
     "\n"
     "Use \"conciliacao COMANDO --help\" para as opções de cada um. Datas DD/MM/AAAA,\n"
     "valores 1.234,56. A empresa é a registrada na instalação (vozsuite empresa).\n"
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     }
     if (comando == "contabil") {
         return ComandoContabil(resto);
+    }
+    if (comando == "relatorio") {
+        return ComandoRelatorio(resto);
     }
     std::fputs(kAjuda, comando == "--help" || comando == "-h" ? stdout : stderr);
     return comando == "--help" || comando == "-h" ? 0 : 2;

@@ -1,6 +1,6 @@
 #include "server/host/catalog.h"
 
-#include "server/reconciliation/tqcl_conciliacao.h"
+#include "server/reports/tqcl_conciliacao.h"
 #include "server/settings/tqcl_importacao.h"
 #include "server/settings/tqcl_mestre.h"
 #include "server/settings/tqcl_propriedades.h"

@@ -39,6 +39,8 @@ class CConciliacaoBase : public CCNSBase {
 
     HRESULT Inicializa(const std::string& bsNome, uint16_t iUsuario, int32_t lNumeroSessao);
     HRESULT Finaliza();
+    // True between a successful Inicializa and Finaliza.
+    bool Iniciado() const { return m_bIniciado; }
 
     // The reconciliation with the interface's counts: kConciliaListaGrande (both lists emptied)
     // when a list holds more entries than a count can tell.

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "foundation/hresult.h"
+#include "server/host/typelib/report_errors.h"
 
 // Column types of AdicionaDetalhe: a zero-terminated text; a 32-bit integer; a CURRENCY; a date
 // number. Typed values are handed over as their raw bytes.
@@ -33,14 +34,6 @@ inline constexpr int32_t kLinhaNovaPagina = 1;
 inline constexpr int32_t kLinhaEspaco = 100;
 inline constexpr int32_t kLinhaSeparadora = 250;
 inline constexpr int32_t kLinhaDupla = 251;
-
-// The report model named (or the report code's default model) does not exist (HRESULT of
-// ERROR_FILE_NOT_FOUND).
-inline constexpr HRESULT kModeloRelatorioAusente = static_cast<HRESULT>(0x80070002u);
-// The report model cannot be read as a model of this report (HRESULT of ERROR_INVALID_DATA).
-inline constexpr HRESULT kModeloRelatorioInvalido = static_cast<HRESULT>(0x8007000Du);
-// A report file could not be written (HRESULT of ERROR_WRITE_FAULT).
-inline constexpr HRESULT kRelatorioNaoGravado = static_cast<HRESULT>(0x8007001Du);
 
 class CMontaRelatorio {
   public:

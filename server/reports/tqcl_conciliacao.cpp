@@ -1,4 +1,7 @@
-#include "server/reconciliation/tqcl_conciliacao.h"
+#include "server/reports/tqcl_conciliacao.h"
+
+#include "server/reports/relatorio_conciliacao.h"
+#include "server/reports/relatorio_extrato.h"
 
 HRESULT TQCL_Conciliacao::Inicializa(const std::string& bsNome, uint16_t iUsuario,
                                      int32_t lNumeroSessao) {
@@ -24,10 +27,22 @@ HRESULT TQCL_Conciliacao::BuscaLancamentosConciliados(int32_t lTamanho,
     return base_.BuscaLancamentosConciliados(lTamanho, pListaLancamentos);
 }
 
-HRESULT TQCL_Conciliacao::GeraRelatorioConciliacao(const std::string&, const std::string&,
-                                                   const std::string&, uint16_t, uint16_t, uint16_t,
-                                                   uint16_t, int32_t, uint8_t, int32_t, int32_t) {
-    return E_NOTIMPL;
+HRESULT TQCL_Conciliacao::GeraRelatorioConciliacao(
+    const std::string& bsArquivoTexto, const std::string& bsNomeEmpresa,
+    const std::string& bsArquivoSelecionado, uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
+    uint16_t iDataFin, int32_t bImprimirTotalizacao, uint8_t cSituacao, int32_t bPeriodoAnterior,
+    int32_t bEntradasTotal) {
+    if (!base_.Iniciado()) {
+        return E_UNEXPECTED;
+    }
+    CMontaRelatorio relatorio;
+    return ::GeraRelatorioConciliacao(
+        base_, relatorio,
+        {{bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado, iFilial, iConta, iDataIni, iDataFin},
+         bImprimirTotalizacao,
+         cSituacao,
+         bPeriodoAnterior,
+         bEntradasTotal});
 }
 
 HRESULT TQCL_Conciliacao::GeraRelatorioConcClientes(const std::string&, std::string*,
@@ -36,10 +51,18 @@ HRESULT TQCL_Conciliacao::GeraRelatorioConcClientes(const std::string&, std::str
     return E_NOTIMPL;
 }
 
-HRESULT TQCL_Conciliacao::GeraRelatorioExtrato(const std::string&, const std::string&,
-                                               const std::string&, uint16_t, uint16_t, uint16_t,
-                                               uint16_t) {
-    return E_NOTIMPL;
+HRESULT TQCL_Conciliacao::GeraRelatorioExtrato(const std::string& bsArquivoTexto,
+                                               const std::string& bsNomeEmpresa,
+                                               const std::string& bsArquivoSelecionado,
+                                               uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
+                                               uint16_t iDataFin) {
+    if (!base_.Iniciado()) {
+        return E_UNEXPECTED;
+    }
+    CMontaRelatorio relatorio;
+    return ::GeraRelatorioExtrato(
+        base_, relatorio,
+        {bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado, iFilial, iConta, iDataIni, iDataFin});
 }
 
 HRESULT TQCL_Conciliacao::GeraRelatorioConcTesouraria(const std::string&, const std::string&,

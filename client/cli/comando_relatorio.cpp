@@ -1,0 +1,140 @@
+#include <cctype>
+#include <cstdio>
+
+#include "client/cli/cadastro_empresa.h"
+#include "client/cli/comandos.h"
+#include "client/cli/opcoes_comuns.h"
+#include "foundation/dates.h"
+#include "foundation/paths.h"
+#include "server/host/rpc/activation.h"
+#include "server/host/typelib/report_errors.h"
+#include "server/reconciliation/conciliacao_base.h"
+
+namespace {
+
+constexpr const char* kUso =
+    "Uso: conciliacao relatorio conciliacao|extrato --empresa NOME --filial N --conta N\n"
+    "                 --inicio DD/MM/AAAA --fim DD/MM/AAAA [--usuario N] [--modelo ARQUIVO]\n"
+    "                 [--arquivo NOME]\n"
+    "  conciliacao: [--situacao todos|conciliados|pendentes] [--sem-totalizacao]\n"
+    "               [--sem-periodo-anterior] [--entradas-total]\n"
+    "Grava o relatório de conciliação bancária (conciliacao) ou o relatório do extrato (extrato)\n"
+    "da conta no período em PDF, XLSX e CSV na pasta Relatorios da instalação e mostra os\n"
+    "caminhos dos arquivos. --modelo escolhe o modelo de relatório (um arquivo da pasta\n"
+    "Relatorios; sem ele, o modelo padrão do relatório); --arquivo dá o nome dos arquivos.\n"
+    "No relatório do extrato, o modelo com a coluna de saldo lista por data com o saldo após\n"
+    "cada lançamento.\n";
+
+std::string AnoMesDia(uint16_t data) {
+    uint16_t dia = 0;
+    uint16_t mes = 0;
+    uint16_t ano = 0;
+    DecodificaData(data, &dia, &mes, &ano);
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "%04u%02u%02u", unsigned{ano}, unsigned{mes}, unsigned{dia});
+    return texto;
+}
+
+// The base name of the report's files when none is given: code, company, branch, account and
+// period, with only letters, digits and "_" of the company name.
+std::string NomePadrao(const char* codigo, const ExtratoDoPeriodo& p) {
+    std::string empresa;
+    for (const unsigned char c : p.id.empresa) {
+        empresa.push_back(std::isalnum(c) && c < 0x80 ? static_cast<char>(c) : '_');
+    }
+    return std::string(codigo) + "_" + empresa + "_f" + std::to_string(p.filial) + "_c" +
+           std::to_string(p.conta) + "_" + AnoMesDia(p.inicio) + "_" + AnoMesDia(p.fim) + ".txt";
+}
+
+// Where the report's files are: beside the name given, or in the installation's "Relatorios"
+// folder for a plain name; without the extension.
+std::string BaseDosArquivos(const std::string& arquivo) {
+    std::string caminho = arquivo;
+    if (caminho.find('/') == std::string::npos) {
+        std::string pasta;
+        CaminhoRelatorios(pasta);
+        caminho = JuntaCaminho(pasta, arquivo);
+    }
+    const size_t barra = caminho.rfind('/');
+    const size_t ponto = caminho.rfind('.');
+    return ponto != std::string::npos && (barra == std::string::npos || ponto > barra)
+               ? caminho.substr(0, ponto)
+               : caminho;
+}
+
+std::string DescreveFalhaRelatorio(HRESULT hr) {
+    switch (hr) {
+        case kModeloRelatorioAusente:
+            return "o modelo de relatório não existe na pasta Relatorios";
+        case kModeloRelatorioInvalido:
+            return "o modelo de relatório não pôde ser lido (veja docs/relatorios.md)";
+        case E_ACCESSDENIED:
+            return "o relatório não pode ser gravado com esse nome na pasta Relatorios";
+        case kConciliaSemExtrato:
+            return "a conta não tem extrato nesta filial";
+        case kRelatorioNaoGravado:
+            return "os arquivos do relatório não puderam ser gravados na pasta Relatorios";
+        default:
+            return DescreveErro(hr);
+    }
+}
+
+}  // namespace
+
+int ComandoRelatorio(const std::vector<std::string>& palavras) {
+    const std::string tipo = palavras.empty() ? "" : palavras.front();
+    const std::vector<std::string> resto(palavras.begin() + (palavras.empty() ? 0 : 1),
+                                         palavras.end());
+    std::set<std::string> opcoes = OpcoesExtratoDoPeriodo();
+    opcoes.insert({"modelo", "arquivo", "situacao"});
+    const Argumentos a(resto, opcoes,
+                       {"sem-totalizacao", "sem-periodo-anterior", "entradas-total"});
+    if (tipo == "--help" || tipo == "-h") {
+        return Ajuda(kUso);
+    }
+    if (tipo != "conciliacao" && tipo != "extrato") {
+        return Uso(kUso, "informe o relatório: conciliacao ou extrato");
+    }
+    ExtratoDoPeriodo pedido;
+    int codigo = 0;
+    if (!LeExtratoDoPeriodo(a, kUso, &pedido, &codigo)) {
+        return codigo;
+    }
+    const std::string situacao = a.Valor("situacao", "todos");
+    const uint8_t cSituacao = situacao == "conciliados" ? 1 : situacao == "pendentes" ? 2 : 0;
+    if (cSituacao == 0 && situacao != "todos") {
+        return Uso(kUso, "--situacao deve ser todos, conciliados ou pendentes: " + situacao);
+    }
+    const bool conciliacao = tipo == "conciliacao";
+    const std::string arquivo = a.Valor("arquivo", NomePadrao(conciliacao ? "CBN" : "EXT", pedido));
+    std::unique_ptr<ITQCL_Conciliacao> objeto;
+    HRESULT hr = rivedu::CriaInstancia(CLSID_TQCL_Conciliacao, &objeto);
+    if (SUCCEEDED(hr)) {
+        hr = objeto->Inicializa(pedido.id.empresa, pedido.id.usuario, pedido.id.sessao);
+    }
+    if (FAILED(hr)) {
+        return Falha("não foi possível abrir a conciliação da empresa", hr);
+    }
+    const std::string nomeEmpresa = RazaoSocial(pedido.id);
+    hr = conciliacao
+             ? objeto->GeraRelatorioConciliacao(
+                   arquivo, nomeEmpresa, a.Valor("modelo"), pedido.filial, pedido.conta,
+                   pedido.inicio, pedido.fim, a.Tem("sem-totalizacao") ? 0 : 1, cSituacao,
+                   a.Tem("sem-periodo-anterior") ? 0 : 1, a.Tem("entradas-total") ? 1 : 0)
+             : objeto->GeraRelatorioExtrato(arquivo, nomeEmpresa, a.Valor("modelo"), pedido.filial,
+                                            pedido.conta, pedido.inicio, pedido.fim);
+    objeto->Finaliza();
+    if (FAILED(hr)) {
+        std::fprintf(stderr, "conciliacao: o relatório não foi gerado: %s\n",
+                     DescreveFalhaRelatorio(hr).c_str());
+        return 1;
+    }
+    if (hr == 0) {
+        std::printf("Nenhum lançamento no período: o relatório tem só o cabeçalho.\n");
+    }
+    const std::string base = BaseDosArquivos(arquivo);
+    for (const char* extensao : {".pdf", ".xlsx", ".csv"}) {
+        std::printf("%s%s\n", base.c_str(), extensao);
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+#include "server/reports/servicos_relatorio.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/text.h"
+
+HRESULT AbrePlano(const CCNSBase& sessao, std::unique_ptr<ITQCN_Plano>& plano) {
+    REG_INICIALIZA_PLANO reg{};
+    const std::string& empresa = sessao.NomeEmpresa();
+    std::memcpy(reg.cEmpresa, empresa.data(), std::min(empresa.size(), sizeof reg.cEmpresa - 1));
+    reg.iUsuario = sessao.Usuario();
+    reg.lNumeroSessao = sessao.NumeroSessao();
+    reg.cModo = 'C';
+    return CriaEInicializa(plano, [&](ITQCN_Plano& p) { return p.Inicializa(reg); });
+}
+
+HRESULT LeConta(ITQCN_Plano& plano, uint16_t iConta, ContaLida& conta) {
+    REG_CONTA_PLANO reg{};
+    const HRESULT hr = plano.LeEspecial(iConta, reg);
+    if (FAILED(hr)) {
+        conta = {};
+        return hr;
+    }
+    conta.codigo = TextoDoCampo(reg.cCodigo);
+    conta.nome = TextoDoCampo(reg.cNome);
+    return hr;
+}
+
+std::string TextoDoCampo(const char* campo, size_t tamanho) {
+    std::string texto(campo, strnlen(campo, tamanho));
+    texto.erase(texto.find_last_not_of(' ') + 1);
+    return Cp1252ParaUtf8(texto);
+}
