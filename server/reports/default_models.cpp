@@ -22,10 +22,10 @@ ModeloRelatorio Padrao(const std::string& codigo) {
     m.relatorio = codigo;
     m.titulo = TituloPadrao(codigo);
     if (codigo == "CBN") {
-        m.colunas = {{101, "Data", 16, E, DT},        {102, "Documento", 20, D, N},
-                     {103, "Valor", 26, D, V},        {104, "Lançamento", 20, E, T},
-                     {105, "Histórico", 76, E, T},    {106, "Situação", 12, C, T},
-                     {107, "Doc. Contábil", 20, D, N}};
+        m.colunas = {{101, "Data", 15, E, DT},        {102, "Documento", 20, D, N},
+                     {103, "Valor", 27, D, V},        {104, "Lançamento", 22, E, T},
+                     {105, "Histórico", 67, E, T},    {106, "Situação", 16, C, T},
+                     {107, "Doc. Contábil", 23, D, N}};
     } else if (codigo == "EXT") {
         m.colunas = {{101, "Data", 18, E, DT},     {102, "Documento", 20, D, N},
                      {103, "Valor", 26, D, V},     {104, "Cód. Mov.", 16, E, T},

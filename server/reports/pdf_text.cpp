@@ -75,7 +75,3 @@ double TextoPdf::Texto(const std::string& texto, Fonte fonte, double x, double y
     }
     return static_cast<double>(h) / PANGO_SCALE;
 }
-
-bool TextoPdf::Reticencias() const {
-    return pango_layout_is_ellipsized(layout_);
-}

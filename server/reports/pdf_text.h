@@ -23,8 +23,6 @@ class TextoPdf {
     // non-empty `link` makes the drawn text a link to that address.
     double Texto(const std::string& texto, Fonte fonte, double x, double y, double largura,
                  Alinhamento alinhamento, bool desenha, const std::string& link = {});
-    // True when a text set by the last call was cut with an ellipsis (never, by design).
-    bool Reticencias() const;
 
   private:
     cairo_t* cr_;
