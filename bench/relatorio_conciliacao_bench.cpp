@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/ano_de_lancamentos.h"
+#include "server/reports/default_models.h"
 #include "server/reports/tqcl_conciliacao.h"
 #include "suite/instalacao.h"
 #include "suite/registra_servicos.h"
@@ -43,7 +44,8 @@ struct Cenario {
         GravaArquivo(cadastro, kCadastro);
         if (FAILED(InstalaSuite(hives.Pasta().Em("instalacao"), erro)) ||
             FAILED(RegistraEmpresa(kEmpresa, dados, "", "", erro)) ||
-            FAILED(CarregaEmpresa(kEmpresa, cadastro, erro))) {
+            FAILED(CarregaEmpresa(kEmpresa, cadastro, erro)) ||
+            FAILED(CriaModelosPadrao(hives.Pasta().Em("instalacao/Relatorios")))) {
             falha = erro.empty() ? "a instalação falhou" : erro;
             return;
         }
@@ -67,7 +69,7 @@ void RelatorioConciliacao(benchmark::State& state) {
             "CBN-bench.txt", "Empresa de Medição Ltda.", "", 1, kBanco, CodificaData(1, 1, 2010),
             CodificaData(31, 12, 2010), 1, 0, 1, 0);
         if (hr != 2 * state.range(0)) {
-            state.SkipWithError("o relatório falhou");
+            state.SkipWithError(("o relatório falhou: " + std::to_string(hr)).c_str());
             break;
         }
     }

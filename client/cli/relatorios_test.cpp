@@ -84,7 +84,7 @@ const std::vector<std::string> kExtrato = {
     "05/06/10;501;1.000,00+;;DEPÓSITO CLIENTE ALFA;S;",
     "10/06/10;77;300,00-;;CHEQUE COMPENSADO Nº 77;S;",
     "15/06/10;0;12,50-;;TARIFA PACOTE DE SERVIÇOS;N;",
-    "20/06/10;502;250,00+;;PIX RECEBIDO CLIENTE BETA;N;",
+    "20/06/10;502;250,00+;;TED RECEBIDA CLIENTE BETA;N;",
 };
 const std::vector<std::string> kContabil = {
     "28/05/10;1.1.03;200,00+;0510-1;RECEBIMENTO DE CLIENTE;A;499",
@@ -173,12 +173,12 @@ TEST_F(Relatorios, SemTotalizacaoNaoHaTotaisNemResumo) {
 TEST_F(Relatorios, ExtratoComSaldoPorDataESemSaldoPorValor) {
     const auto comSaldo = Relatorio({"extrato", "--conta", "3"});
     EXPECT_EQ(comSaldo, (std::vector<std::string>{
-                            "Data;Documento;Valor;Cód. Mov.;Histórico;Natureza;Saldo",
+                            "Data;Documento;Valor;Cód. Mov.;Histórico;D/C;Saldo",
                             "02/06/2010;499;200,00;;DEPÓSITO EM CHEQUE;+;5000,00",
                             "05/06/2010;501;1000,00;;DEPÓSITO CLIENTE ALFA;+;6000,00",
                             "10/06/2010;77;300,00;;CHEQUE COMPENSADO Nº 77;-;5700,00",
                             "15/06/2010;0;12,50;;TARIFA PACOTE DE SERVIÇOS;-;5687,50",
-                            "20/06/2010;502;250,00;;PIX RECEBIDO CLIENTE BETA;+;5937,50"}));
+                            "20/06/2010;502;250,00;;TED RECEBIDA CLIENTE BETA;+;5937,50"}));
     const std::string pdf = TextoPdf();
     EXPECT_NE(pdf.find("FILIAL: 1 MATRIZ CONTA: 1.1.01 BANCO DO BRASIL"), std::string::npos) << pdf;
     std::filesystem::copy_file(Caminho(".pdf"), "relatorio-extrato-exemplo.pdf",

@@ -22,15 +22,15 @@ ModeloRelatorio Padrao(const std::string& codigo) {
     m.relatorio = codigo;
     m.titulo = TituloPadrao(codigo);
     if (codigo == "CBN") {
-        m.colunas = {{101, "Data", 15, E, DT},        {102, "Documento", 20, D, N},
-                     {103, "Valor", 27, D, V},        {104, "Lançamento", 22, E, T},
-                     {105, "Histórico", 67, E, T},    {106, "Situação", 16, C, T},
+        m.colunas = {{101, "Data", 17, E, DT},        {102, "Documento", 21, D, N},
+                     {103, "Valor", 26, D, V},        {104, "Lançamento", 22, E, T},
+                     {105, "Histórico", 62, E, T},    {106, "Situação", 18, C, T},
                      {107, "Doc. Contábil", 23, D, N}};
     } else if (codigo == "EXT") {
-        m.colunas = {{101, "Data", 18, E, DT},     {102, "Documento", 20, D, N},
-                     {103, "Valor", 26, D, V},     {104, "Cód. Mov.", 16, E, T},
-                     {105, "Histórico", 70, E, T}, {106, "Natureza", 12, C, T},
-                     {107, "Saldo", 28, D, V}};
+        m.colunas = {{101, "Data", 21, E, DT},     {102, "Documento", 21, D, N},
+                     {103, "Valor", 25, D, V},     {104, "Cód. Mov.", 19, E, T},
+                     {105, "Histórico", 58, E, T}, {106, "D/C", 12, C, T},
+                     {107, "Saldo", 30, D, V}};
     } else if (codigo == "CBT") {
         m.colunas = {{101, "Data", 16, E, DT},     {102, "Documento", 40, E, T},
                      {103, "Descrição", 58, E, T}, {104, "Número", 18, D, N},

@@ -15,7 +15,7 @@
 namespace {
 
 // Room inside a column on each side, above and below a line, between header rows.
-constexpr double kFolga = 2.5;
+constexpr double kFolga = 3.5;
 constexpr double kEspacoVertical = 1.2;
 constexpr double kEspacoCabecalho = 3;
 constexpr double kAlturaEspaco = 6;
