@@ -1,5 +1,6 @@
-// For tests: a fresh installation in a temporary folder, with the example company registered
-// and loaded, and the suite's services registered in the default factory.
+// For tests: a fresh installation in a temporary folder, with the test company registered and
+// loaded (suite/testdata/empresa-testes.json), and the suite's services registered in the default
+// factory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,8 +16,7 @@
 #include "suite/registra_servicos.h"
 
 inline const std::string kEmpresaExemplo = "Empresa Demonstração";
-inline const std::string kArquivoExemplo =
-    std::string(VOZ_SHARE_DIR) + "/exemplos/empresa-demo.json";
+inline const std::string kArquivoExemplo = VOZ_EMPRESA_TESTES;
 
 class InstalacaoExemplo : public ::testing::Test {
   protected:

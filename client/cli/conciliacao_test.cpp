@@ -7,47 +7,81 @@
 
 namespace {
 
-TEST_F(LinhaDeComando, ImportaOsTresExemplosConciliaELista) {
+TEST_F(LinhaDeComando, ImportaOsTresExemplosEConciliaOMesDeCadaConta) {
     const SaidaPrograma ofx =
         Importa("OFX/OFC", "extrato-exemplo.ofx", {"--filial", "1", "--conta", "3"});
     ASSERT_EQ(ofx.codigo, 0) << ofx.texto;
-    EXPECT_NE(ofx.texto.find("importadas: 8; recusadas: 0"), std::string::npos) << ofx.texto;
+    EXPECT_NE(ofx.texto.find("importadas: 12; recusadas: 0"), std::string::npos) << ofx.texto;
 
-    // The sample's second account is not the company's: its lines are refused (exit code 1).
+    // The sample's second account is not registered in the company: its lines are refused (exit
+    // code 1).
     const SaidaPrograma febraban =
         Importa("Febraban 240", "extrato-exemplo-febraban240.ret", {"--filial", "0"});
     ASSERT_EQ(febraban.codigo, 1) << febraban.texto;
-    EXPECT_NE(febraban.texto.find("importadas: 8; recusadas: 3"), std::string::npos)
+    EXPECT_NE(febraban.texto.find("importadas: 9; recusadas: 2"), std::string::npos)
         << febraban.texto;
     EXPECT_TRUE(std::filesystem::exists(hives.Pasta().Em("ArqErros.txt")));
 
     const SaidaPrograma csv = Importa("Texto separado por ; (CSV)", "extrato-exemplo.csv",
                                       {"--filial", "2", "--conta", "4"});
     ASSERT_EQ(csv.codigo, 0) << csv.texto;
-    EXPECT_NE(csv.texto.find("importadas: 10; recusadas: 0"), std::string::npos) << csv.texto;
+    EXPECT_NE(csv.texto.find("importadas: 11; recusadas: 0 (duplicadas: 0); desconsideradas "
+                             "(saldos): 2"),
+              std::string::npos)
+        << csv.texto;
 
     const SaidaPrograma repetida = Importa("Texto separado por ; (CSV)", "extrato-exemplo.csv",
                                            {"--filial", "2", "--conta", "4"});
-    EXPECT_NE(repetida.texto.find("(duplicadas: 10)"), std::string::npos) << repetida.texto;
+    EXPECT_NE(repetida.texto.find("(duplicadas: 11)"), std::string::npos) << repetida.texto;
     EXPECT_EQ(repetida.codigo, 3) << repetida.texto;
 
-    const SaidaPrograma conciliar = Conciliacao({"conciliar", "--filial", "0", "--conta", "4",
-                                                 "--inicio", "01/06/2010", "--fim", "30/06/2010"});
-    ASSERT_EQ(conciliar.codigo, 0) << conciliar.texto;
-    EXPECT_NE(conciliar.texto.find("2 lançamento(s) conciliado(s) agora; 8 em aberto de 10"),
-              std::string::npos)
-        << conciliar.texto;
+    // Each account's month: what the treasury pairs and what stays open on either side. The
+    // treasury run of the Caixa account takes every branch (0): its entries keep their own.
+    struct Conta {
+        const char* filial;
+        const char* filialTesouraria;
+        const char* conta;
+        const char* tesouraria;
+        const char* contabilidade;
+        const char* extrato;
+    };
+    for (const Conta& c : {
+             Conta{"1", "1", "3", "11 lançamento(s) conciliado(s) agora; 1 em aberto de 12",
+                   "Pendente na contabilidade: entradas 0,00, saídas 640,00",
+                   "Pendente no extrato: entradas 0,00, saídas 52,00"},
+             Conta{"1", "1", "15", "9 lançamento(s) conciliado(s) agora; 0 em aberto de 9",
+                   "Pendente na contabilidade: entradas 1.650,00, saídas 0,00",
+                   "Pendente no extrato: entradas 0,00, saídas 0,00"},
+             Conta{"2", "0", "4", "9 lançamento(s) conciliado(s) agora; 2 em aberto de 11",
+                   "Pendente na contabilidade: entradas 0,00, saídas 0,00",
+                   "Pendente no extrato: entradas 350,00, saídas 18,90"},
+         }) {
+        const std::vector<std::string> junho{"--conta",    c.conta, "--inicio",
+                                             "01/06/2010", "--fim", "30/06/2010"};
+        const auto Comando = [&](const char* comando, const char* filial) {
+            std::vector<std::string> args{comando, "--filial", filial};
+            args.insert(args.end(), junho.begin(), junho.end());
+            return Conciliacao(args);
+        };
+        const SaidaPrograma conciliar = Comando("conciliar", c.filialTesouraria);
+        ASSERT_EQ(conciliar.codigo, 0) << conciliar.texto;
+        EXPECT_NE(conciliar.texto.find(c.tesouraria), std::string::npos) << conciliar.texto;
+        const SaidaPrograma contabil = Comando("contabil", c.filial);
+        ASSERT_EQ(contabil.codigo, 0) << contabil.texto;
+        EXPECT_NE(contabil.texto.find(c.contabilidade), std::string::npos) << contabil.texto;
+        EXPECT_NE(contabil.texto.find(c.extrato), std::string::npos) << contabil.texto;
+    }
 
     const SaidaPrograma extrato =
         Conciliacao({"extrato", "--filial", "0", "--conta", "4", "--inicio", "01/06/2010", "--fim",
                      "30/06/2010", "--csv"});
     ASSERT_EQ(extrato.codigo, 0) << extrato.texto;
-    EXPECT_NE(extrato.texto.find("10/06/10;2;0;;TRANSFERÊNCIA ENTRE CONTAS;1.000,00;automática nº"),
-              std::string::npos)
-        << extrato.texto;
-    EXPECT_NE(extrato.texto.find("15/06/10;2;55;;CHEQUE COMPENSADO Nº 55;-80,00;automática nº"),
-              std::string::npos)
-        << extrato.texto;
+    for (const char* linha :
+         {"10/06/10;2;5501;;TED RECEBIDA - MESMA TITULARIDADE;3.000,00;automática nº",
+          "15/06/10;2;56;;CHEQUE COMPENSADO Nº 56;-186,40;automática nº",
+          "30/06/10;2;0;;TARIFA MANUTENÇÃO CONTA;-18,90;em aberto"}) {
+        EXPECT_NE(extrato.texto.find(linha), std::string::npos) << linha << "\n" << extrato.texto;
+    }
 }
 
 // The same file imported by two people at once is stored once: the second import waits for the
@@ -75,18 +109,7 @@ TEST_F(LinhaDeComando, MesmoArquivoImportadoDuasVezesAoMesmoTempoGravaUmaVez) {
         Conciliacao({"extrato", "--filial", "2", "--conta", "4", "--inicio", "01/06/2010", "--fim",
                      "30/06/2010", "--csv"});
     ASSERT_EQ(extrato.codigo, 0) << extrato.texto;
-    EXPECT_EQ(std::count(extrato.texto.begin(), extrato.texto.end(), '\n'), 11) << extrato.texto;
-}
-
-TEST_F(LinhaDeComando, ConciliacaoContabil) {
-    ASSERT_EQ(Importa("OFX/OFC", "extrato-exemplo.ofx", {"--filial", "1", "--conta", "3"}).codigo,
-              0);
-    const SaidaPrograma contabil = Conciliacao({"contabil", "--filial", "1", "--conta", "3",
-                                                "--inicio", "01/06/2010", "--fim", "30/06/2010"});
-    ASSERT_EQ(contabil.codigo, 0) << contabil.texto;
-    EXPECT_NE(contabil.texto.find("Lançamentos contábeis: "), std::string::npos) << contabil.texto;
-    EXPECT_NE(contabil.texto.find("Movimento do extrato: 8"), std::string::npos) << contabil.texto;
-    EXPECT_NE(contabil.texto.find("Pendente no extrato: "), std::string::npos) << contabil.texto;
+    EXPECT_EQ(std::count(extrato.texto.begin(), extrato.texto.end(), '\n'), 12) << extrato.texto;
 }
 
 TEST_F(LinhaDeComando, SaldosEErrosClaros) {

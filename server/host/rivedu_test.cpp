@@ -103,14 +103,11 @@ class Rivedu : public ::testing::Test {
         ::setenv("VOZ_RIVEDU_SOCKET", socket_.c_str(), 1);
         ::setenv("VOZ_SYSTEMD_DIR", hives.Pasta().Em("systemd").c_str(), 1);
         ::unsetenv("INVOCATION_ID");
-        // An installation with the example company's master data under the name EMP1.
+        // An installation with the test company's master data under the name EMP1.
         std::string erro;
         ASSERT_EQ(InstalaSuite(hives.Pasta().Em("instalacao"), erro), S_OK) << erro;
         ASSERT_EQ(RegistraEmpresa("EMP1", hives.Pasta().Em("dados"), "", "", erro), S_OK) << erro;
-        ASSERT_EQ(CarregaEmpresa("EMP1", std::string(VOZ_SHARE_DIR) + "/exemplos/empresa-demo.json",
-                                 erro),
-                  S_OK)
-            << erro;
+        ASSERT_EQ(CarregaEmpresa("EMP1", VOZ_EMPRESA_TESTES, erro), S_OK) << erro;
         ASSERT_EQ(Executa({"-RegServer"}), 0);
     }
     void TearDown() override {
