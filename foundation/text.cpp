@@ -63,3 +63,20 @@ std::string Utf16BeParaUtf8(std::string_view bytes) {
 std::string Utf8ParaUtf16Le(std::string_view texto) {
     return Converte("UTF-8", "UTF-16LE", texto, std::string_view("?\0", 2), 1);
 }
+
+std::string SemAcentos(std::string_view cp1252) {
+    // Base letters of Windows-1252 0xC0-0xFF; '\0' leaves the byte as it is.
+    static constexpr char kBase[] =
+        "AAAAAA\0CEEEEIIII"
+        "\0NOOOOO\0\0UUUUY\0\0"
+        "aaaaaa\0ceeeeiiii"
+        "\0nooooo\0\0uuuuy\0y";
+    std::string texto(cp1252);
+    for (char& c : texto) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0xC0 && kBase[byte - 0xC0] != '\0') {
+            c = kBase[byte - 0xC0];
+        }
+    }
+    return texto;
+}

@@ -16,3 +16,7 @@ std::string Utf16LeParaUtf8(std::string_view bytes);
 std::string Utf8ParaUtf16Le(std::string_view texto);
 // UTF-16BE bytes to UTF-8. In both UTF-16 readings a malformed unit becomes U+FFFD.
 std::string Utf16BeParaUtf8(std::string_view bytes);
+
+// The Windows-1252 text with its accented Latin letters folded to their base letters ("Ç" to "C",
+// "ã" to "a"); every other byte stays as it is.
+std::string SemAcentos(std::string_view cp1252);

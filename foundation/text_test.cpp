@@ -30,3 +30,9 @@ TEST(Texto, Utf16) {
 }
 
 }  // namespace
+
+TEST(Texto, SemAcentos) {
+    EXPECT_EQ(
+        Cp1252ParaUtf8(SemAcentos(Utf8ParaCp1252("Conciliação ÇÃO Éramos Ñandú äöü ×÷ ßÿ Æ"))),
+        "Conciliacao CAO Eramos Nandu aou ×÷ ßy Æ");
+}

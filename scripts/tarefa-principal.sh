@@ -3,7 +3,8 @@
 # server, imports the June 2010 statements of the company's three bank accounts (an OFX of Banco do
 # Brasil, a Febraban 240 file of Itaú and a ";"-separated text of Caixa Econômica) through rivedu
 # (started on demand), records each statement's balances, and for each account runs the automatic
-# treasury reconciliation and the accounting reconciliation and prints the statement.
+# treasury reconciliation and the accounting reconciliation, prints the statement and writes and
+# shows the bank reconciliation report.
 #
 # Uso: tarefa-principal.sh PASTA_DOS_PROGRAMAS PASTA_DOS_EXEMPLOS PASTA_DA_INSTALACAO
 # The registry hives and the server's socket go inside the installation folder unless
@@ -74,6 +75,22 @@ mes_da_conta() {
     echo
     echo "== Extrato"
     "$conciliacao" extrato --empresa "$empresa" "${conta[@]}" "${periodo[@]}"
+    echo
+    echo "== Relatório de conciliação bancária"
+    local arquivos
+    arquivos=$("$conciliacao" relatorio conciliacao --empresa "$empresa" "${conta[@]}" "${periodo[@]}")
+    echo "$arquivos"
+    mostra_relatorio "$(grep '\.pdf$' <<<"$arquivos")" "$(grep '\.csv$' <<<"$arquivos")"
+}
+
+# Shows a report as text: its PDF's text when pdftotext is at hand, otherwise its CSV.
+mostra_relatorio() {
+    echo
+    if command -v pdftotext >/dev/null; then
+        pdftotext -layout "$1" -
+    else
+        sed 's/;/ | /g' "$2"
+    fi
 }
 
 mes_da_conta "Banco do Brasil" 1 3 18.430,25 17.260,92 \

@@ -6,6 +6,7 @@
 #include "client/cli/opcoes_comuns.h"
 #include "foundation/dates.h"
 #include "foundation/paths.h"
+#include "foundation/text.h"
 #include "server/host/rpc/activation.h"
 #include "server/host/typelib/report_errors.h"
 #include "server/reconciliation/conciliacao_base.h"
@@ -36,10 +37,10 @@ std::string AnoMesDia(uint16_t data) {
 }
 
 // The base name of the report's files when none is given: code, company, branch, account and
-// period, with only letters, digits and "_" of the company name.
+// period; the company name without accents, anything but letters and digits made "_".
 std::string NomePadrao(const char* codigo, const ExtratoDoPeriodo& p) {
     std::string empresa;
-    for (const unsigned char c : p.id.empresa) {
+    for (const unsigned char c : SemAcentos(Utf8ParaCp1252(p.id.empresa))) {
         empresa.push_back(std::isalnum(c) && c < 0x80 ? static_cast<char>(c) : '_');
     }
     return std::string(codigo) + "_" + empresa + "_f" + std::to_string(p.filial) + "_c" +
