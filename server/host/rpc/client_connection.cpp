@@ -1,5 +1,6 @@
 #include <capnp/rpc.h>
 
+#include "server/host/rpc/event_loop.h"
 #include "server/host/rpc/limites.h"
 #include "server/host/rpc/proxies.h"
 #include "server/host/rpc/unix_stream.h"
@@ -10,9 +11,9 @@ namespace {
 
 // The event loop of the calling thread, made on first use. It is never destroyed: proxies and
 // connections may be released during program exit, after thread-local objects are gone.
-kj::AsyncIoContext& ContextoDaThread() {
-    thread_local kj::AsyncIoContext* contexto = new kj::AsyncIoContext(kj::setupAsyncIo());
-    return *contexto;
+LacoDeEventos& ContextoDaThread() {
+    thread_local LacoDeEventos* laco = new LacoDeEventos(kEsperaAtivaCliente);
+    return *laco;
 }
 
 }  // namespace
@@ -24,7 +25,7 @@ HRESULT ConexaoCliente::Conecta(const std::string& socket, std::shared_ptr<Conex
     if (fd < 0) {
         return RPC_S_SERVER_UNAVAILABLE_HR;
     }
-    conexao->fluxo_ = kj::heap<FluxoUnix>(io.unixEventPort, fd);
+    conexao->fluxo_ = kj::heap<FluxoUnix>(io.Porta(), fd);
     capnp::ReaderOptions opcoes;
     opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
     conexao->rede_ = kj::heap<capnp::TwoPartyVatNetwork>(
@@ -48,7 +49,7 @@ HRESULT ConexaoCliente::Chama(const std::function<HRESULT(kj::WaitScope&)>& cham
         return RPC_E_DISCONNECTED;
     }
     try {
-        return chamada(ContextoDaThread().waitScope);
+        return chamada(ContextoDaThread().Espera());
     } catch (const kj::Exception&) {
         ativa_ = false;
         return RPC_E_DISCONNECTED;
@@ -57,7 +58,7 @@ HRESULT ConexaoCliente::Chama(const std::function<HRESULT(kj::WaitScope&)>& cham
 
 void ConexaoCliente::Processa() {
     try {
-        ContextoDaThread().waitScope.poll();
+        ContextoDaThread().Espera().poll();
     } catch (const kj::Exception&) {
         ativa_ = false;
     }

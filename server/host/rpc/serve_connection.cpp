@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "foundation/descritor.h"
+#include "server/host/rpc/event_loop.h"
 #include "server/host/rpc/limites.h"
 #include "server/host/rpc/unix_stream.h"
 
@@ -51,21 +52,20 @@ void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjet
     // descriptors).
     Descritor socket(fd);
     try {
-        auto io = kj::setupAsyncIo();
-        kj::Own<kj::AsyncIoStream> fluxo = kj::heap<FluxoUnix>(io.unixEventPort, socket.Solta());
+        LacoDeEventos io(kEsperaAtivaServidor);
+        kj::Own<kj::AsyncIoStream> fluxo = kj::heap<FluxoUnix>(io.Porta(), socket.Solta());
         capnp::ReaderOptions opcoes;
         opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
         capnp::TwoPartyVatNetwork rede(*fluxo, capnp::rpc::twoparty::Side::SERVER, opcoes);
         ContadorDaConexao daConexao(contador);
         auto rpc = capnp::makeRpcServer(rede, kj::heap<ServidorFabrica>(catalogo, daConexao));
         auto desconexao = rede.onDisconnect().fork();
-        auto& relogio = io.provider->getTimer();
+        auto& relogio = io.Relogio();
         for (;;) {
             auto desconectou = desconexao.addBranch().then([] { return true; });
             auto passou =
                 relogio.afterDelay(ociosa.count() * kj::SECONDS).then([] { return false; });
-            if (desconectou.exclusiveJoin(kj::mv(passou)).wait(io.waitScope) ||
-                daConexao.Ociosa()) {
+            if (desconectou.exclusiveJoin(kj::mv(passou)).wait(io.Espera()) || daConexao.Ociosa()) {
                 break;
             }
         }
