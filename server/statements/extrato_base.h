@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,10 @@ class ContadorConciliacao;
 class MarcasPendentes;
 struct GrupoConciliacao;
 struct RegistroMarca;
+
+// Whether the company, by the name it is shown with, is the one whose treasury keeps the
+// availability date where the others keep the posting date (BuscaConciliacaoEx exchanges the two).
+bool EmpresaTrocaDatasTesouraria(std::string_view sNomeEmpresa);
 
 // Branches have three digits in the file names; the active flags cover 0-998.
 inline constexpr uint16_t kMaiorFilial = 999;
