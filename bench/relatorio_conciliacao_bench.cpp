@@ -3,16 +3,11 @@
 // installation. The counter "pico_rss_mb" is the process's peak resident memory after the run
 // (runs go from the smallest up, so each figure covers the runs before it too).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <filesystem>
 #include <string>
 
 #include "bench/ano_de_lancamentos.h"
-#include "server/reports/default_models.h"
-#include "server/reports/tqcl_conciliacao.h"
-#include "suite/instalacao.h"
-#include "suite/registra_servicos.h"
+#include "bench/instalacao_medicao.h"
 
 namespace {
 
@@ -36,46 +31,23 @@ constexpr const char* kCadastro = R"({
 })";
 
 struct Cenario {
-    explicit Cenario(int n) {
-        RegistraServicosSuite();
-        std::string erro;
-        const std::string dados = hives.Pasta().Em("dados");
-        const std::string cadastro = hives.Pasta().Em("empresa.json");
-        GravaArquivo(cadastro, kCadastro);
-        if (FAILED(InstalaSuite(hives.Pasta().Em("instalacao"), erro)) ||
-            FAILED(RegistraEmpresa(kEmpresa, dados, "", "", erro)) ||
-            FAILED(CarregaEmpresa(kEmpresa, cadastro, erro)) ||
-            FAILED(CriaModelosPadrao(hives.Pasta().Em("instalacao/Relatorios")))) {
-            falha = erro.empty() ? "a instalação falhou" : erro;
-            return;
+    explicit Cenario(int n) : instalacao(kEmpresa, kCadastro) {
+        if (instalacao.falha.empty()) {
+            GravaAnoDeLancamentos(instalacao.Dados(), kBanco, n, 1);
         }
-        GravaAnoDeLancamentos(dados, kBanco, n, 1);
     }
 
-    HivesTemporarios hives;
-    std::string falha;
+    InstalacaoMedicao instalacao;
 };
 
 void RelatorioConciliacao(benchmark::State& state) {
-    Cenario cenario(static_cast<int>(state.range(0)));
-    if (!cenario.falha.empty()) {
-        state.SkipWithError(cenario.falha.c_str());
-        return;
-    }
-    TQCL_Conciliacao conciliacao;
-    conciliacao.Inicializa(kEmpresa, 1, 1);
-    for (auto _ : state) {
-        const HRESULT hr = conciliacao.GeraRelatorioConciliacao(
-            "CBN-bench.txt", "Empresa de Medição Ltda.", "", 1, kBanco, CodificaData(1, 1, 2010),
-            CodificaData(31, 12, 2010), 1, 0, 1, 0);
-        if (hr != 2 * state.range(0)) {
-            state.SkipWithError(("o relatório falhou: " + std::to_string(hr)).c_str());
-            break;
-        }
-    }
-    rusage uso{};
-    ::getrusage(RUSAGE_SELF, &uso);
-    state.counters["pico_rss_mb"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+    const Cenario cenario(static_cast<int>(state.range(0)));
+    MedeRelatorio(state, cenario.instalacao, kEmpresa, static_cast<HRESULT>(2 * state.range(0)),
+                  [](TQCL_Conciliacao& conciliacao) {
+                      return conciliacao.GeraRelatorioConciliacao(
+                          "CBN-bench.txt", "Empresa de Medição Ltda.", "", 1, kBanco,
+                          CodificaData(1, 1, 2010), CodificaData(31, 12, 2010), 1, 0, 1, 0);
+                  });
 }
 BENCHMARK(RelatorioConciliacao)
     ->Arg(1000)

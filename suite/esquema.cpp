@@ -84,6 +84,8 @@ CREATE TABLE IF NOT EXISTS itens_tesouraria (
     complemento TEXT NOT NULL,
     registro BLOB NOT NULL,
     PRIMARY KEY (empresa, chave));
+CREATE INDEX IF NOT EXISTS itens_do_lancamento
+    ON itens_tesouraria (empresa, mesano_lancamento, posicao_lancamento, chave);
 CREATE TABLE IF NOT EXISTS saldos_iniciais (
     empresa INTEGER NOT NULL REFERENCES empresas(id),
     ordem INTEGER NOT NULL,

@@ -1,9 +1,11 @@
 #include <cctype>
 #include <cstdio>
+#include <map>
 
 #include "client/cli/cadastro_empresa.h"
 #include "client/cli/comandos.h"
 #include "client/cli/opcoes_comuns.h"
+#include "client/cli/relatorio_tesouraria_cli.h"
 #include "foundation/dates.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
@@ -14,17 +16,17 @@
 namespace {
 
 constexpr const char* kUso =
-    "Uso: conciliacao relatorio conciliacao|extrato --empresa NOME --filial N --conta N\n"
-    "                 --inicio DD/MM/AAAA --fim DD/MM/AAAA [--usuario N] [--modelo ARQUIVO]\n"
-    "                 [--arquivo NOME]\n"
+    "Uso: conciliacao relatorio conciliacao|extrato|tesouraria --empresa NOME\n"
+    "                 --filial N --conta N --inicio DD/MM/AAAA --fim DD/MM/AAAA [--usuario N]\n"
+    "                 [--modelo ARQUIVO] [--arquivo NOME]\n"
+    "Grava o relatório de conciliação bancária (conciliacao), o do extrato (extrato) ou o de\n"
+    "pendências de tesouraria e extrato (tesouraria) da conta no período em PDF, XLSX e CSV na\n"
+    "pasta Relatorios da instalação e mostra os caminhos dos arquivos. --modelo escolhe o modelo\n"
+    "de relatório (um arquivo da pasta Relatorios; sem ele, o modelo padrão do relatório);\n"
+    "--arquivo dá o nome dos arquivos. No relatório do extrato, o modelo com a coluna de saldo\n"
+    "lista por data com o saldo após cada lançamento.\n"
     "  conciliacao: [--situacao todos|conciliados|pendentes] [--sem-totalizacao]\n"
-    "               [--sem-periodo-anterior] [--entradas-total]\n"
-    "Grava o relatório de conciliação bancária (conciliacao) ou o relatório do extrato (extrato)\n"
-    "da conta no período em PDF, XLSX e CSV na pasta Relatorios da instalação e mostra os\n"
-    "caminhos dos arquivos. --modelo escolhe o modelo de relatório (um arquivo da pasta\n"
-    "Relatorios; sem ele, o modelo padrão do relatório); --arquivo dá o nome dos arquivos.\n"
-    "No relatório do extrato, o modelo com a coluna de saldo lista por data com o saldo após\n"
-    "cada lançamento.\n";
+    "               [--sem-periodo-anterior] [--entradas-total]\n";
 
 std::string AnoMesDia(uint16_t data) {
     uint16_t dia = 0;
@@ -74,6 +76,7 @@ std::string DescreveFalhaRelatorio(HRESULT hr) {
         case kConciliaSemExtrato:
             return "a conta não tem extrato nesta filial";
         case kRelatorioNaoGravado:
+        case kTesourariaNaoGravado:
             return "os arquivos do relatório não puderam ser gravados na pasta Relatorios";
         default:
             return DescreveErro(hr);
@@ -88,26 +91,29 @@ int ComandoRelatorio(const std::vector<std::string>& palavras) {
                                          palavras.end());
     std::set<std::string> opcoes = OpcoesExtratoDoPeriodo();
     opcoes.insert({"modelo", "arquivo", "situacao"});
-    const Argumentos a(resto, opcoes,
-                       {"sem-totalizacao", "sem-periodo-anterior", "entradas-total"});
+    std::set<std::string> chaves = ChavesRelatorioTesouraria();
+    chaves.insert({"sem-totalizacao", "sem-periodo-anterior", "entradas-total"});
+    const Argumentos a(resto, opcoes, chaves);
+    const std::string uso = std::string(kUso) + kUsoRelatorioTesouraria;
     if (tipo == "--help" || tipo == "-h") {
-        return Ajuda(kUso);
+        return Ajuda(uso.c_str());
     }
-    if (tipo != "conciliacao" && tipo != "extrato") {
-        return Uso(kUso, "informe o relatório: conciliacao ou extrato");
+    const std::map<std::string, const char*> codigos = {
+        {"conciliacao", "CBN"}, {"extrato", "EXT"}, {"tesouraria", "CBT"}};
+    if (codigos.count(tipo) == 0) {
+        return Uso(uso.c_str(), "informe o relatório: conciliacao, extrato ou tesouraria");
     }
     ExtratoDoPeriodo pedido;
     int codigo = 0;
-    if (!LeExtratoDoPeriodo(a, kUso, &pedido, &codigo)) {
+    if (!LeExtratoDoPeriodo(a, uso.c_str(), &pedido, &codigo)) {
         return codigo;
     }
     const std::string situacao = a.Valor("situacao", "todos");
     const uint8_t cSituacao = situacao == "conciliados" ? 1 : situacao == "pendentes" ? 2 : 0;
     if (cSituacao == 0 && situacao != "todos") {
-        return Uso(kUso, "--situacao deve ser todos, conciliados ou pendentes: " + situacao);
+        return Uso(uso.c_str(), "--situacao deve ser todos, conciliados ou pendentes: " + situacao);
     }
-    const bool conciliacao = tipo == "conciliacao";
-    const std::string arquivo = a.Valor("arquivo", NomePadrao(conciliacao ? "CBN" : "EXT", pedido));
+    const std::string arquivo = a.Valor("arquivo", NomePadrao(codigos.at(tipo), pedido));
     std::unique_ptr<ITQCL_Conciliacao> objeto;
     HRESULT hr = rivedu::CriaInstancia(CLSID_TQCL_Conciliacao, &objeto);
     if (SUCCEEDED(hr)) {
@@ -117,13 +123,17 @@ int ComandoRelatorio(const std::vector<std::string>& palavras) {
         return Falha("não foi possível abrir a conciliação da empresa", hr);
     }
     const std::string nomeEmpresa = RazaoSocial(pedido.id);
-    hr = conciliacao
-             ? objeto->GeraRelatorioConciliacao(
-                   arquivo, nomeEmpresa, a.Valor("modelo"), pedido.filial, pedido.conta,
-                   pedido.inicio, pedido.fim, a.Tem("sem-totalizacao") ? 0 : 1, cSituacao,
-                   a.Tem("sem-periodo-anterior") ? 0 : 1, a.Tem("entradas-total") ? 1 : 0)
-             : objeto->GeraRelatorioExtrato(arquivo, nomeEmpresa, a.Valor("modelo"), pedido.filial,
-                                            pedido.conta, pedido.inicio, pedido.fim);
+    if (tipo == "tesouraria") {
+        hr = GeraRelatorioTesouraria(*objeto, a, pedido, arquivo, nomeEmpresa, cSituacao);
+    } else if (tipo == "conciliacao") {
+        hr = objeto->GeraRelatorioConciliacao(
+            arquivo, nomeEmpresa, a.Valor("modelo"), pedido.filial, pedido.conta, pedido.inicio,
+            pedido.fim, a.Tem("sem-totalizacao") ? 0 : 1, cSituacao,
+            a.Tem("sem-periodo-anterior") ? 0 : 1, a.Tem("entradas-total") ? 1 : 0);
+    } else {
+        hr = objeto->GeraRelatorioExtrato(arquivo, nomeEmpresa, a.Valor("modelo"), pedido.filial,
+                                          pedido.conta, pedido.inicio, pedido.fim);
+    }
     objeto->Finaliza();
     if (FAILED(hr)) {
         std::fprintf(stderr, "conciliacao: o relatório não foi gerado: %s\n",

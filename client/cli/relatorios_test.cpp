@@ -38,25 +38,7 @@ class Relatorios : public LinhaDeComando {
         comando.insert(comando.end(), args.begin() + 1, args.end());
         ultima = ExecutaPrograma(CONCILIACAO_PATH, comando);
         EXPECT_EQ(ultima.codigo, 0) << ultima.texto;
-        std::vector<std::string> linhas;
-        std::istringstream saida(ultima.texto);
-        std::string caminho;
-        while (std::getline(saida, caminho)) {
-            if (caminho.ends_with(".csv")) {
-                std::ifstream csv(caminho, std::ios::binary);
-                std::string linha;
-                while (std::getline(csv, linha)) {
-                    if (linha.starts_with("\xEF\xBB\xBF")) {
-                        linha.erase(0, 3);
-                    }
-                    if (!linha.empty() && linha.back() == '\r') {
-                        linha.pop_back();
-                    }
-                    linhas.push_back(linha);
-                }
-            }
-        }
-        return linhas;
+        return LinhasCsv(Caminho(".csv"));
     }
     // The text of the report's PDF as pdftotext lays it out.
     std::string TextoPdf() {
@@ -105,14 +87,6 @@ const std::vector<std::string> kResumo = {
     ";;5.950,00;;Saldo contábil;;",
     ";;0,00;;Diferença não localizada;;",
 };
-
-std::vector<std::string> Juntas(std::initializer_list<std::vector<std::string>> partes) {
-    std::vector<std::string> todas;
-    for (const auto& parte : partes) {
-        todas.insert(todas.end(), parte.begin(), parte.end());
-    }
-    return todas;
-}
 
 TEST_F(Relatorios, ConciliacaoBancariaListaAsDuasSecoesEFechaSemDiferenca) {
     const auto linhas = Relatorio({"conciliacao", "--conta", "3"});

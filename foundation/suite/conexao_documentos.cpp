@@ -18,7 +18,14 @@ int CConexaoDFSTDC::Le(uint16_t iDocumento, _REG_DOCUMENTOPS& reg) {
     return registros_ && registros_->ReadPaymentForm(iDocumento, reg) == S_OK ? 0 : 1;
 }
 
-int CConexaoCadastroDocumento::Le(uint16_t iTipo, tagREG_CADDOCPS& reg) {
+HRESULT CConexaoCadastroDocumento::Le(uint16_t iTipo, tagREG_CADDOCPS& reg) {
     std::memset(&reg, 0, sizeof reg);
-    return registros_ && registros_->ReadDocumentType(iTipo, reg) == S_OK ? 0 : 1;
+    if (!registros_) {
+        return E_UNEXPECTED;
+    }
+    const HRESULT hr = registros_->ReadDocumentType(iTipo, reg);
+    if (hr != S_OK) {
+        std::memset(&reg, 0, sizeof reg);
+    }
+    return hr == S_FALSE ? SUITE_E_NAOENCONTRADO : hr;
 }

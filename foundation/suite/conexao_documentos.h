@@ -28,6 +28,7 @@ class CConexaoFormaPagamento : public CConexaoDFSTDC {};
 
 class CConexaoCadastroDocumento : public CConexaoDocumentos {
   public:
-    // 0 when the document type was read, nonzero otherwise (the record is then zeroed).
-    int Le(uint16_t iTipo, tagREG_CADDOCPS& reg);
+    // 0 (S_OK) when the document type was read, otherwise the failure HRESULT (E_UNEXPECTED before
+    // Inicializa); the record is then zeroed.
+    HRESULT Le(uint16_t iTipo, tagREG_CADDOCPS& reg);
 };

@@ -32,11 +32,11 @@ ModeloRelatorio Padrao(const std::string& codigo) {
                      {105, "Histórico", 58, E, T}, {106, "D/C", 12, C, T},
                      {107, "Saldo", 30, D, V}};
     } else if (codigo == "CBT") {
-        m.colunas = {{101, "Data", 16, E, DT},     {102, "Documento", 40, E, T},
-                     {103, "Descrição", 58, E, T}, {104, "Número", 18, D, N},
-                     {105, "Valor", 26, D, V},     {106, "Tipo", 14, C, T},
-                     {107, "Conc.", 10, C, T},     {108, "Data Conc.", 17, E, DT},
-                     {109, "Histórico", 58, E, T}};
+        m.colunas = {{101, "Data", 17, E, DT},     {102, "Documento", 34, E, T},
+                     {103, "Descrição", 68, E, T}, {104, "Número", 17, D, N},
+                     {105, "Valor", 24, D, V},     {106, "Tipo", 15, C, T},
+                     {107, "Conc.", 12, C, T},     {108, "Data Conc.", 20, E, DT},
+                     {109, "Histórico", 62, E, T}};
     } else {
         m.colunas = {{101, "Data", 15, E, DT},      {102, "Histórico", 42, E, T},
                      {103, "Conta", 15, E, T},      {104, "Nome da Conta", 28, E, T},

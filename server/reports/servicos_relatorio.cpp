@@ -5,13 +5,18 @@
 
 #include "foundation/text.h"
 
-HRESULT AbrePlano(const CCNSBase& sessao, std::unique_ptr<ITQCN_Plano>& plano) {
+REG_INICIALIZA_PLANO RegistroInicializaPlano(const CCNSBase& sessao) {
     REG_INICIALIZA_PLANO reg{};
     const std::string& empresa = sessao.NomeEmpresa();
     std::memcpy(reg.cEmpresa, empresa.data(), std::min(empresa.size(), sizeof reg.cEmpresa - 1));
     reg.iUsuario = sessao.Usuario();
     reg.lNumeroSessao = sessao.NumeroSessao();
     reg.cModo = 'C';
+    return reg;
+}
+
+HRESULT AbrePlano(const CCNSBase& sessao, std::unique_ptr<ITQCN_Plano>& plano) {
+    const REG_INICIALIZA_PLANO reg = RegistroInicializaPlano(sessao);
     return CriaEInicializa(plano, [&](ITQCN_Plano& p) { return p.Inicializa(reg); });
 }
 

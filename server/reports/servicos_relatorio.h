@@ -10,6 +10,10 @@
 #include "foundation/session_base.h"
 #include "foundation/suite/plano.h"
 
+// The 32-byte record that initialises the chart of accounts (and the bank-account balances) for
+// the session: company name, user, session, 'C'.
+REG_INICIALIZA_PLANO RegistroInicializaPlano(const CCNSBase& sessao);
+
 // Creates and initialises the chart of accounts for the session; the HRESULT of the failing step.
 HRESULT AbrePlano(const CCNSBase& sessao, std::unique_ptr<ITQCN_Plano>& plano);
 

@@ -2,6 +2,7 @@
 
 #include "server/reports/relatorio_conciliacao.h"
 #include "server/reports/relatorio_extrato.h"
+#include "server/reports/relatorio_tesouraria.h"
 
 HRESULT TQCL_Conciliacao::Inicializa(const std::string& bsNome, uint16_t iUsuario,
                                      int32_t lNumeroSessao) {
@@ -65,9 +66,22 @@ HRESULT TQCL_Conciliacao::GeraRelatorioExtrato(const std::string& bsArquivoTexto
         {bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado, iFilial, iConta, iDataIni, iDataFin});
 }
 
-HRESULT TQCL_Conciliacao::GeraRelatorioConcTesouraria(const std::string&, const std::string&,
-                                                      const std::string&, uint16_t, uint16_t,
-                                                      uint16_t, uint16_t, int32_t, uint8_t, int32_t,
-                                                      int32_t, int32_t, int32_t) {
-    return E_NOTIMPL;
+HRESULT TQCL_Conciliacao::GeraRelatorioConcTesouraria(
+    const std::string& bsArquivoTexto, const std::string& bsNomeEmpresa,
+    const std::string& bsArquivoSelecionado, uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
+    uint16_t iDataFin, int32_t bImprimirTotalizacao, uint8_t cSituacao, int32_t bPosteriorDataFinal,
+    int32_t bSomenteResumo, int32_t bResumoSimplificado, int32_t bExtratoPosterior) {
+    if (!base_.Iniciado()) {
+        return E_UNEXPECTED;
+    }
+    CMontaRelatorio relatorio;
+    return ::GeraRelatorioConcTesouraria(
+        base_, relatorio,
+        {{bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado, iFilial, iConta, iDataIni, iDataFin},
+         bImprimirTotalizacao,
+         cSituacao,
+         bPosteriorDataFinal,
+         bSomenteResumo,
+         bResumoSimplificado,
+         bExtratoPosterior});
 }

@@ -1,9 +1,9 @@
 // TQCL_Conciliacao in process: the accounting reconciliation and reports object behind
 // ITQCL_Conciliacao. The session and the accounting reconciliation are CConciliacaoBase's (Concilia
 // matches previous-period entries and never credits by daily totals). The bank reconciliation and
-// statement reports run on that session with a report builder of their own, each call a new one;
-// before a successful Inicializa they answer E_UNEXPECTED. The treasury and customer/supplier
-// reports are not part of this build and answer E_NOTIMPL.
+// statement reports and the treasury pending-items report run on that session with a report
+// builder of their own, each call a new one; before a successful Inicializa they answer
+// E_UNEXPECTED. The customer/supplier report is not part of this build and answers E_NOTIMPL.
 #pragma once
 
 #include "server/host/typelib/itqcl_conciliacao.h"

@@ -375,11 +375,12 @@ HRESULT CExtratoBase::BuscaRegistrosMovimentoEx(uint16_t iFilial, uint16_t iCont
 HRESULT CExtratoBase::GetExtrato(uint16_t iFilial, uint16_t iConta, uint32_t lNumeroConciliacao,
                                  tagREGEXT_BANPS* pRegExtratops) {
     EscopoRastreio escopo(m_pTimer, "CExtratoBase::GetExtrato");
-    if (m_tabelaExtratos.empty()) {
+    if (!m_bTabelaExtratosLida) {
         ParAberto par(m_arqExtrato, m_arqComplemento);
         if (HRESULT hr = AbreParParaLeitura(iConta, iFilial); FAILED(hr)) {
             return hr;
         }
+        m_bTabelaExtratosLida = true;
         m_tabelaExtratos.reserve(100000);
         RegistroExtrato principal;
         for (uint32_t n = 0; m_arqExtrato.LeRegistro(n, &principal) == 0; ++n) {

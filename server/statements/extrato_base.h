@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,10 @@ class ContadorConciliacao;
 class MarcasPendentes;
 struct GrupoConciliacao;
 struct RegistroMarca;
+
+// Whether the company, by the name it is shown with, is the one whose treasury keeps the
+// availability date where the others keep the posting date (BuscaConciliacaoEx exchanges the two).
+bool EmpresaTrocaDatasTesouraria(std::string_view sNomeEmpresa);
 
 // Branches have three digits in the file names; the active flags cover 0-998.
 inline constexpr uint16_t kMaiorFilial = 999;
@@ -144,8 +149,9 @@ class CExtratoBase : public CCNSBase {
     void SetNomeArquivo(uint16_t iConta, uint16_t iFilial);
     // Whether the selected main file exists (its name matched without regard to case).
     bool ExisteExtrato() const;
-    // The entry that carries a reconciliation number, from a table filled from the statement named
-    // by the first call that finds it empty; the output is left as it was when no entry carries it.
+    // The entry that carries a reconciliation number, from a table filled once, from the statement
+    // named by the first call that reads it (a statement whose entries carry no number is not read
+    // again); the output is left as it was when no entry carries it.
     HRESULT GetExtrato(uint16_t iFilial, uint16_t iConta, uint32_t lNumeroConciliacao,
                        tagREGEXT_BANPS* pRegExtratops);
 
@@ -207,6 +213,7 @@ class CExtratoBase : public CCNSBase {
     bool m_bParValido = false;
     std::array<bool, kQuantidadeFlagsFilial> m_filiaisAtivas{};
     std::unordered_map<uint32_t, tagREGEXT_BANPS> m_tabelaExtratos;
+    bool m_bTabelaExtratosLida = false;
     TABELA_FILIAIS m_tabelaFiliais{};
     std::unique_ptr<ITreasury> m_tesouraria;
     // The CLNrCons.DAT record found by the last GetUltimoNrConciliacao (0 when none).

@@ -31,6 +31,10 @@ REG_FILTRO_TESOURARIA Filtro(uint16_t dataInicial, uint16_t dataFinal, char sele
 
 }  // namespace
 
+bool EmpresaTrocaDatasTesouraria(std::string_view sNomeEmpresa) {
+    return sNomeEmpresa.starts_with(kEmpresaDataDisponibilidade);
+}
+
 HRESULT CExtratoBase::GaranteTesouraria() {
     if (m_tesouraria) {
         return S_OK;
@@ -154,7 +158,7 @@ HRESULT CExtratoBase::BuscaConciliacaoEx(const std::string& bsModo, const std::s
     if (HRESULT hr = GaranteTesouraria(); FAILED(hr)) {
         return hr;
     }
-    const bool especial = sNomeEmpresa.starts_with(kEmpresaDataDisponibilidade);
+    const bool especial = EmpresaTrocaDatasTesouraria(sNomeEmpresa);
     std::vector<tagREG_TESOURARIA_CONCILIACAO> tesouraria;
     if (HRESULT hr = BuscaTesouraria(
             Filtro(iDataLimite, iDataFim, especial ? 'E' : 'D', bsModo == "N" ? 'A' : 0, 'S'),
