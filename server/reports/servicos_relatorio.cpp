@@ -6,11 +6,15 @@
 #include "foundation/text.h"
 
 HRESULT AbrePlano(const CCNSBase& sessao, std::unique_ptr<ITQCN_Plano>& plano) {
+    return AbrePlano(sessao.NomeEmpresa(), sessao.Usuario(), sessao.NumeroSessao(), plano);
+}
+
+HRESULT AbrePlano(const std::string& empresa, uint16_t usuario, int32_t sessao,
+                  std::unique_ptr<ITQCN_Plano>& plano) {
     REG_INICIALIZA_PLANO reg{};
-    const std::string& empresa = sessao.NomeEmpresa();
     std::memcpy(reg.cEmpresa, empresa.data(), std::min(empresa.size(), sizeof reg.cEmpresa - 1));
-    reg.iUsuario = sessao.Usuario();
-    reg.lNumeroSessao = sessao.NumeroSessao();
+    reg.iUsuario = usuario;
+    reg.lNumeroSessao = sessao;
     reg.cModo = 'C';
     return CriaEInicializa(plano, [&](ITQCN_Plano& p) { return p.Inicializa(reg); });
 }

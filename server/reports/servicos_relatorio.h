@@ -12,6 +12,8 @@
 
 // Creates and initialises the chart of accounts for the session; the HRESULT of the failing step.
 HRESULT AbrePlano(const CCNSBase& sessao, std::unique_ptr<ITQCN_Plano>& plano);
+HRESULT AbrePlano(const std::string& empresa, uint16_t usuario, int32_t sessao,
+                  std::unique_ptr<ITQCN_Plano>& plano);
 
 struct ContaLida {
     std::string codigo;  // UTF-8

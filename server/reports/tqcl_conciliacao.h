@@ -2,12 +2,14 @@
 // ITQCL_Conciliacao. The session and the accounting reconciliation are CConciliacaoBase's (Concilia
 // matches previous-period entries and never credits by daily totals). The bank reconciliation and
 // statement reports run on that session with a report builder of their own, each call a new one;
-// before a successful Inicializa they answer E_UNEXPECTED. The treasury and customer/supplier
-// reports are not part of this build and answer E_NOTIMPL.
+// before a successful Inicializa they answer E_UNEXPECTED. The customer and supplier report runs
+// on the report context each Inicializa makes anew. The treasury report is not part of this build
+// and answers E_NOTIMPL.
 #pragma once
 
 #include "server/host/typelib/itqcl_conciliacao.h"
 #include "server/reconciliation/conciliacao_base.h"
+#include "server/reports/contexto_clientes.h"
 
 class TQCL_Conciliacao final : public ITQCL_Conciliacao {
   public:
@@ -35,4 +37,5 @@ class TQCL_Conciliacao final : public ITQCL_Conciliacao {
 
   private:
     CConciliacaoBase base_;
+    CContextoClientes clientes_;
 };
