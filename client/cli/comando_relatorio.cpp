@@ -4,6 +4,7 @@
 #include "client/cli/cadastro_empresa.h"
 #include "client/cli/comandos.h"
 #include "client/cli/opcoes_comuns.h"
+#include "client/cli/relatorios_comum.h"
 #include "foundation/dates.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
@@ -14,7 +15,8 @@
 namespace {
 
 constexpr const char* kUso =
-    "Uso: conciliacao relatorio conciliacao|extrato --empresa NOME --filial N --conta N\n"
+    "Uso: conciliacao relatorio clientes|fornecedores --help\n"
+    "     conciliacao relatorio conciliacao|extrato --empresa NOME --filial N --conta N\n"
     "                 --inicio DD/MM/AAAA --fim DD/MM/AAAA [--usuario N] [--modelo ARQUIVO]\n"
     "                 [--arquivo NOME]\n"
     "  conciliacao: [--situacao todos|conciliados|pendentes] [--sem-totalizacao]\n"
@@ -26,6 +28,8 @@ constexpr const char* kUso =
     "No relatório do extrato, o modelo com a coluna de saldo lista por data com o saldo após\n"
     "cada lançamento.\n";
 
+}  // namespace
+
 std::string AnoMesDia(uint16_t data) {
     uint16_t dia = 0;
     uint16_t mes = 0;
@@ -35,6 +39,8 @@ std::string AnoMesDia(uint16_t data) {
     std::snprintf(texto, sizeof texto, "%04u%02u%02u", unsigned{ano}, unsigned{mes}, unsigned{dia});
     return texto;
 }
+
+namespace {
 
 // The base name of the report's files when none is given: code, company, branch, account and
 // period; the company name without accents, anything but letters and digits made "_".
@@ -47,8 +53,8 @@ std::string NomePadrao(const char* codigo, const ExtratoDoPeriodo& p) {
            std::to_string(p.conta) + "_" + AnoMesDia(p.inicio) + "_" + AnoMesDia(p.fim) + ".txt";
 }
 
-// Where the report's files are: beside the name given, or in the installation's "Relatorios"
-// folder for a plain name; without the extension.
+}  // namespace
+
 std::string BaseDosArquivos(const std::string& arquivo) {
     std::string caminho = arquivo;
     if (caminho.find('/') == std::string::npos) {
@@ -80,8 +86,6 @@ std::string DescreveFalhaRelatorio(HRESULT hr) {
     }
 }
 
-}  // namespace
-
 int ComandoRelatorio(const std::vector<std::string>& palavras) {
     const std::string tipo = palavras.empty() ? "" : palavras.front();
     const std::vector<std::string> resto(palavras.begin() + (palavras.empty() ? 0 : 1),
@@ -90,11 +94,14 @@ int ComandoRelatorio(const std::vector<std::string>& palavras) {
     opcoes.insert({"modelo", "arquivo", "situacao"});
     const Argumentos a(resto, opcoes,
                        {"sem-totalizacao", "sem-periodo-anterior", "entradas-total"});
+    if (tipo == "clientes" || tipo == "fornecedores") {
+        return ComandoRelatorioClientes(tipo == "clientes", resto);
+    }
     if (tipo == "--help" || tipo == "-h") {
         return Ajuda(kUso);
     }
     if (tipo != "conciliacao" && tipo != "extrato") {
-        return Uso(kUso, "informe o relatório: conciliacao ou extrato");
+        return Uso(kUso, "informe o relatório: conciliacao, extrato, clientes ou fornecedores");
     }
     ExtratoDoPeriodo pedido;
     int codigo = 0;

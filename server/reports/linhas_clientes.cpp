@@ -6,6 +6,7 @@
 #include "foundation/dates.h"
 #include "foundation/money_text.h"
 #include "foundation/text.h"
+#include "server/reports/cell_text.h"
 #include "server/reports/compor_historico.h"
 #include "server/reports/referencia_lancamento.h"
 #include "server/storage/record_file_codes.h"
@@ -115,7 +116,7 @@ HRESULT LinhasClientes::Abertura(const ContaCliente& conta, bool comItens) {
         hr = AntesDoCabecalho();
     }
     if (SUCCEEDED(hr)) {
-        hr = Linha({{kDescricao, "Conta: " + conta.codigo + "  " + conta.nome}});
+        hr = Linha({{kDescricao, kMarcaTitulo + ("Conta: " + conta.codigo + "  " + conta.nome)}});
     }
     if (SUCCEEDED(hr) && (anterior.int64 != 0 || !comItens)) {
         hr = Linha({{kDescricao, "Saldo anterior"}, {kSaldo, FormataValor(anterior)}});
