@@ -5,9 +5,9 @@
 // account in branch 1.
 #pragma once
 
-#include <map>
 #include <string>
 
+#include "bench/diario_em_memoria.h"
 #include "foundation/dates.h"
 #include "foundation/paths.h"
 #include "foundation/suite/diario_contabil.h"
@@ -17,27 +17,17 @@
 
 inline void GravaAnoDeLancamentos(const std::string& pasta, uint16_t banco, int n,
                                   int16_t historico = 0) {
-    std::map<uint16_t, std::string> meses;
-    std::map<uint16_t, std::string> complementos;
+    DiarioEmMemoria diario;
     std::string cle(sizeof(RegistroExtrato), '\0');
     for (int i = 0; i < n; ++i) {
         const bool credito = i % 2 == 0;
         const uint16_t mes = CodificaMesAno(1 + static_cast<unsigned>(i % 12), 2010);
         const auto dia = static_cast<uint8_t>(1 + i % 28);
         const int64_t valor = 100 * (1 + i % 997);
-        REG_LANCAMENTO_CNLC l =
-            Lancamento(dia, i % 10 == 9 ? valor + 1 : valor, credito ? banco : 9,
-                       credito ? 6 : banco, historico, 1, i);
-        std::string& arquivo = meses[mes];
-        std::string& textos = complementos[mes];
-        if (arquivo.empty()) {
-            arquivo.assign(sizeof l, '\0');
-            textos.assign(1, '\0');
-        }
-        l.lComplemento = static_cast<uint32_t>(textos.size());
-        textos += "NF " + std::to_string(i) + "\n" + std::to_string(1 + i % 12) + "/10";
-        textos.push_back('\0');
-        arquivo.append(reinterpret_cast<const char*>(&l), sizeof l);
+        diario.Lanca(mes,
+                     Lancamento(dia, i % 10 == 9 ? valor + 1 : valor, credito ? banco : 9,
+                                credito ? 6 : banco, historico, 1, i),
+                     "NF " + std::to_string(i) + "\n" + std::to_string(1 + i % 12) + "/10");
         RegistroExtrato e{};
         e.Valor.int64 = valor;
         e.Documento = i;
@@ -46,10 +36,7 @@ inline void GravaAnoDeLancamentos(const std::string& pasta, uint16_t banco, int 
         e.cVersao = kVersaoRegistro;
         cle.append(reinterpret_cast<const char*>(&e), sizeof e);
     }
-    for (const auto& [mes, bytes] : meses) {
-        GravaArquivo(JuntaCaminho(pasta, NomeArquivoLancamentos(mes)), bytes);
-        GravaArquivo(JuntaCaminho(pasta, NomeArquivoComplementos(mes)), complementos[mes]);
-    }
+    diario.Grava(pasta);
     GravaArquivo(JuntaCaminho(pasta, NomeArquivoExtrato("CLE", banco, 1)), cle);
     GravaArquivo(JuntaCaminho(pasta, NomeArquivoExtrato("CLC", banco, 1)),
                  std::string(sizeof(RegistroComplemento), '\0'));

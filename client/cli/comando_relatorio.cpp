@@ -6,6 +6,7 @@
 #include "client/cli/comandos.h"
 #include "client/cli/opcoes_comuns.h"
 #include "client/cli/relatorio_tesouraria_cli.h"
+#include "client/cli/relatorios_comum.h"
 #include "foundation/dates.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
@@ -16,7 +17,8 @@
 namespace {
 
 constexpr const char* kUso =
-    "Uso: conciliacao relatorio conciliacao|extrato|tesouraria --empresa NOME\n"
+    "Uso: conciliacao relatorio clientes|fornecedores --help\n"
+    "     conciliacao relatorio conciliacao|extrato|tesouraria --empresa NOME\n"
     "                 --filial N --conta N --inicio DD/MM/AAAA --fim DD/MM/AAAA [--usuario N]\n"
     "                 [--modelo ARQUIVO] [--arquivo NOME]\n"
     "Grava o relatório de conciliação bancária (conciliacao), o do extrato (extrato) ou o de\n"
@@ -24,9 +26,12 @@ constexpr const char* kUso =
     "pasta Relatorios da instalação e mostra os caminhos dos arquivos. --modelo escolhe o modelo\n"
     "de relatório (um arquivo da pasta Relatorios; sem ele, o modelo padrão do relatório);\n"
     "--arquivo dá o nome dos arquivos. No relatório do extrato, o modelo com a coluna de saldo\n"
-    "lista por data com o saldo após cada lançamento.\n"
+    "lista por data com o saldo após cada lançamento. Os relatórios de clientes e de\n"
+    "fornecedores têm opções próprias (veja o --help de cada um).\n"
     "  conciliacao: [--situacao todos|conciliados|pendentes] [--sem-totalizacao]\n"
     "               [--sem-periodo-anterior] [--entradas-total]\n";
+
+}  // namespace
 
 std::string AnoMesDia(uint16_t data) {
     uint16_t dia = 0;
@@ -37,6 +42,8 @@ std::string AnoMesDia(uint16_t data) {
     std::snprintf(texto, sizeof texto, "%04u%02u%02u", unsigned{ano}, unsigned{mes}, unsigned{dia});
     return texto;
 }
+
+namespace {
 
 // The base name of the report's files when none is given: code, company, branch, account and
 // period; the company name without accents, anything but letters and digits made "_".
@@ -49,8 +56,8 @@ std::string NomePadrao(const char* codigo, const ExtratoDoPeriodo& p) {
            std::to_string(p.conta) + "_" + AnoMesDia(p.inicio) + "_" + AnoMesDia(p.fim) + ".txt";
 }
 
-// Where the report's files are: beside the name given, or in the installation's "Relatorios"
-// folder for a plain name; without the extension.
+}  // namespace
+
 std::string BaseDosArquivos(const std::string& arquivo) {
     std::string caminho = arquivo;
     if (caminho.find('/') == std::string::npos) {
@@ -83,8 +90,6 @@ std::string DescreveFalhaRelatorio(HRESULT hr) {
     }
 }
 
-}  // namespace
-
 int ComandoRelatorio(const std::vector<std::string>& palavras) {
     const std::string tipo = palavras.empty() ? "" : palavras.front();
     const std::vector<std::string> resto(palavras.begin() + (palavras.empty() ? 0 : 1),
@@ -95,13 +100,18 @@ int ComandoRelatorio(const std::vector<std::string>& palavras) {
     chaves.insert({"sem-totalizacao", "sem-periodo-anterior", "entradas-total"});
     const Argumentos a(resto, opcoes, chaves);
     const std::string uso = std::string(kUso) + kUsoRelatorioTesouraria;
+    if (tipo == "clientes" || tipo == "fornecedores") {
+        return ComandoRelatorioClientes(tipo == "clientes", resto);
+    }
     if (tipo == "--help" || tipo == "-h") {
         return Ajuda(uso.c_str());
     }
     const std::map<std::string, const char*> codigos = {
         {"conciliacao", "CBN"}, {"extrato", "EXT"}, {"tesouraria", "CBT"}};
     if (codigos.count(tipo) == 0) {
-        return Uso(uso.c_str(), "informe o relatório: conciliacao, extrato ou tesouraria");
+        return Uso(
+            uso.c_str(),
+            "informe o relatório: conciliacao, extrato, tesouraria, clientes ou fornecedores");
     }
     ExtratoDoPeriodo pedido;
     int codigo = 0;

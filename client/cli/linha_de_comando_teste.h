@@ -61,28 +61,3 @@ class LinhaDeComando : public ::testing::Test {
     std::string empresa_;
     std::string cadastro_;
 };
-
-// The rows of a report's CSV file, without the byte order mark and the line ends.
-inline std::vector<std::string> LinhasCsv(const std::string& caminho) {
-    std::ifstream csv(caminho, std::ios::binary);
-    std::vector<std::string> linhas;
-    for (std::string linha; std::getline(csv, linha);) {
-        if (linha.starts_with("\xEF\xBB\xBF")) {
-            linha.erase(0, 3);
-        }
-        if (linha.ends_with('\r')) {
-            linha.pop_back();
-        }
-        linhas.push_back(linha);
-    }
-    return linhas;
-}
-
-// The rows of the parts, one part after the other.
-inline std::vector<std::string> Juntas(std::initializer_list<std::vector<std::string>> partes) {
-    std::vector<std::string> todas;
-    for (const auto& parte : partes) {
-        todas.insert(todas.end(), parte.begin(), parte.end());
-    }
-    return todas;
-}

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "client/cli/linha_de_comando_teste.h"
+#include "client/cli/saida_relatorio_teste.h"
 #include "foundation/clock.h"
 #include "foundation/registry.h"
 

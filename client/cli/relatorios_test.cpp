@@ -5,10 +5,9 @@
 // a cheque not yet cleared in the journal. The reconciliation closes with nothing unexplained.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "client/cli/linha_de_comando_teste.h"
+#include "client/cli/saida_relatorio_teste.h"
 
 namespace {
 
@@ -40,21 +39,9 @@ class Relatorios : public LinhaDeComando {
         EXPECT_EQ(ultima.codigo, 0) << ultima.texto;
         return LinhasCsv(Caminho(".csv"));
     }
-    // The text of the report's PDF as pdftotext lays it out.
-    std::string TextoPdf() {
-        const std::string pdf = Caminho(".pdf");
-        return ExecutaPrograma("pdftotext", {"-layout", pdf, "-"}).texto;
-    }
-    // The path of the report file with that extension that the command printed.
+    std::string TextoPdf() { return TextoDoPdf(Caminho(".pdf")); }
     std::string Caminho(const std::string& extensao) const {
-        std::istringstream saida(ultima.texto);
-        std::string linha;
-        while (std::getline(saida, linha)) {
-            if (linha.ends_with(extensao)) {
-                return linha;
-            }
-        }
-        return {};
+        return CaminhoImpresso(ultima.texto, extensao);
     }
     std::string PastaRelatorios() const { return hives.Pasta().Em("instalacao/Relatorios"); }
 

@@ -9,9 +9,7 @@
 
 #include "server/storage/record_file_codes.h"
 
-namespace {
-
-int CodigoDeErrno(int erro) {
+int CodigoDoErroComplemento(int erro) {
     switch (erro) {
         case ENOENT:
         case ENOTDIR:
@@ -26,6 +24,8 @@ int CodigoDeErrno(int erro) {
             return kErroHardware;
     }
 }
+
+namespace {
 
 // Reads up to `tamanho` bytes at `offset`, retrying short reads; -1 on failure.
 ssize_t LeEm(int fd, char* destino, size_t tamanho, off_t offset) {
@@ -49,26 +49,36 @@ ssize_t LeEm(int fd, char* destino, size_t tamanho, off_t offset) {
 
 }  // namespace
 
+int LeBytesComplemento(int fd, uint32_t offset, std::string& bytes) {
+    char lidos[kLeituraComplemento];
+    const ssize_t n = LeEm(fd, lidos, sizeof lidos, static_cast<off_t>(offset));
+    if (n < 0) {
+        bytes.clear();
+        return CodigoDoErroComplemento(errno);
+    }
+    bytes.assign(lidos, static_cast<size_t>(n));
+    return 0;
+}
+
 int LeComplemento(const std::string& caminho, uint32_t offset, std::string& texto) {
     texto.clear();
     const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return CodigoDeErrno(errno);
+        return CodigoDoErroComplemento(errno);
     }
-    char bytes[kLeituraComplemento];
-    const ssize_t lidos = LeEm(fd, bytes, sizeof bytes, static_cast<off_t>(offset));
-    const int erro = errno;
+    std::string bytes;
+    const int rc = LeBytesComplemento(fd, offset, bytes);
     ::close(fd);
-    if (lidos < 0) {
-        return CodigoDeErrno(erro);
+    if (rc != 0) {
+        return rc;
     }
     size_t fim = 0;
-    while (fim < static_cast<size_t>(lidos) && fim < kTamanhoComplemento && bytes[fim] != '\0') {
+    while (fim < bytes.size() && fim < kTamanhoComplemento && bytes[fim] != '\0') {
         if (bytes[fim++] == '\r') {
             break;
         }
     }
-    texto.assign(bytes, fim);
+    texto.assign(bytes, 0, fim);
     return 0;
 }
 

@@ -16,6 +16,12 @@ inline constexpr size_t kTamanhoComplemento = 255;
 // code.
 int LeComplemento(const std::string& caminho, uint32_t offset, std::string& texto);
 
+// Up to 500 bytes from `offset` of an open complement file (none at or beyond its end); 0, or a
+// record-file code with no bytes when the read fails.
+int LeBytesComplemento(int fd, uint32_t offset, std::string& bytes);
+// The record-file code for the errno of a complement file that cannot be opened or read.
+int CodigoDoErroComplemento(int erro);
+
 // Line n (from 1) of a complement, without its separator, when the text has a line n ended by a
 // line feed or a carriage return; otherwise the whole text.
 std::string LinhaDoComplemento(const std::string& texto, int32_t n);

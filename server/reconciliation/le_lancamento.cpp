@@ -44,6 +44,11 @@ std::string CaminhoNaPasta(const std::string& pasta, const std::string& nome) {
 
 }  // namespace
 
+std::vector<REG_LANCAMENTO_CNLC> LeArquivoLancamentos(const std::string& pasta, uint16_t iMesAno) {
+    const std::string caminho = CaminhoNaPasta(pasta, NomeArquivoLancamentos(iMesAno));
+    return caminho.empty() ? std::vector<REG_LANCAMENTO_CNLC>() : LeRegistros(caminho);
+}
+
 HRESULT CTQLeLancamento::Abre(const std::string& bsEmpresa, uint16_t iUsuario,
                               const std::string& sDiretorio, uint16_t iDataIni, uint16_t iDataFin) {
     Fecha();
@@ -79,10 +84,7 @@ void CTQLeLancamento::AbreMes() {
     Fecha();
     m_iMesAberto = m_iMesLido;
     m_iProximo = 1;
-    const std::string caminho = CaminhoNaPasta(m_sDiretorio, NomeArquivoLancamentos(m_iMesLido));
-    if (!caminho.empty()) {
-        m_registros = LeRegistros(caminho);
-    }
+    m_registros = LeArquivoLancamentos(m_sDiretorio, m_iMesLido);
 }
 
 bool CTQLeLancamento::Aceita(const REG_LANCAMENTO_CNLC& registro, uint16_t iData) const {

@@ -18,6 +18,10 @@
 
 inline constexpr size_t kMaximoHistoricosRestritos = 100;
 
+// The whole records of a month's journal file in the folder (the zero record first); none when
+// the file is missing or cannot be read.
+std::vector<REG_LANCAMENTO_CNLC> LeArquivoLancamentos(const std::string& pasta, uint16_t iMesAno);
+
 class CTQLeLancamento {
   public:
     // Prepares the pass over the entries dated from iDataIni to iDataFin in the folder sDiretorio

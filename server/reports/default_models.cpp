@@ -38,13 +38,13 @@ ModeloRelatorio Padrao(const std::string& codigo) {
                      {107, "Conc.", 12, C, T},     {108, "Data Conc.", 20, E, DT},
                      {109, "Histórico", 62, E, T}};
     } else {
-        m.colunas = {{101, "Data", 15, E, DT},      {102, "Histórico", 42, E, T},
-                     {103, "Conta", 15, E, T},      {104, "Nome da Conta", 28, E, T},
-                     {105, "Lançamento", 16, E, T}, {106, "Documento", 14, D, N},
-                     {107, "Filial", 9, D, N},      {108, "Nome da Filial", 22, E, T},
-                     {109, "Débito", 24, D, V},     {110, "Crédito", 24, D, V},
-                     {111, "Saldo", 26, D, V},      {112, "Valor D/C", 24, D, T},
-                     {113, "Situação", 18, E, T}};
+        m.colunas = {{101, "Data", 21, E, DT},      {102, "Histórico", 39, E, T},
+                     {103, "Contrap.", 17, E, T},   {104, "Nome da Contrapartida", 28, E, T},
+                     {105, "Lançamento", 22, E, T}, {106, "Doc.", 12, D, N},
+                     {107, "Filial", 11, D, N},     {108, "Nome da Filial", 22, E, T},
+                     {109, "Débito", 20, D, V},     {110, "Crédito", 20, D, V},
+                     {111, "Saldo", 21, D, V},      {112, "Valor D/C", 20, D, T},
+                     {113, "Situação", 24, E, T}};
     }
     return m;
 }

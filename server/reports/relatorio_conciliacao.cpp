@@ -1,7 +1,6 @@
 #include "server/reports/relatorio_conciliacao.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "server/reconciliation/le_lancamento.h"
 #include "server/reports/compor_historico.h"
 #include "server/reports/linhas_texto.h"
+#include "server/reports/referencia_lancamento.h"
 #include "server/reports/servicos_relatorio.h"
 #include "server/statements/extrato_base.h"
 
@@ -63,16 +63,6 @@ void OrdenaPorDataEValor(std::vector<Entrada>& entradas, uint16_t Entrada::*data
         const uint32_t db = OrdemData(b.*data);
         return da != db ? da < db : a.Valor.int64 < b.Valor.int64;
     });
-}
-
-// The journal entry's place in the accounting module's files: MMYY-record.
-std::string Referencia(uint16_t data, uint32_t posicao) {
-    uint16_t mes = 0;
-    uint16_t ano = 0;
-    DecodificaMesAno(MesAnoDaData(data), &mes, &ano);
-    char texto[24];
-    std::snprintf(texto, sizeof texto, "%02u%02u-%u", unsigned{mes}, unsigned{ano} % 100, posicao);
-    return texto;
 }
 
 HRESULT LeNomesHistoricos(const CCNSBase& sessao, std::vector<std::string>& nomes) {
@@ -279,7 +269,7 @@ HRESULT Relatorio::SecaoContabil(const std::vector<_SORT_LANCAMENTOS>& lancament
             hr = linhas_.Escreve({{kData, Data(l.Data)},
                                   {kDocumento, contrapartida.codigo},
                                   {kValor, ValorComNatureza(l.Valor, l.Natureza)},
-                                  {kReferencia, Referencia(l.Data, l.Posicao)},
+                                  {kReferencia, ReferenciaLancamento(l.Data, l.Posicao)},
                                   {kHistorico, Descricao(l)},
                                   {kSituacao, Situacao(l.Conciliado, l.PeriodoAnterior)},
                                   {kDocumentoContabil, std::to_string(l.Documento)}});

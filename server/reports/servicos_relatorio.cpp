@@ -5,18 +5,27 @@
 
 #include "foundation/text.h"
 
-REG_INICIALIZA_PLANO RegistroInicializaPlano(const CCNSBase& sessao) {
+REG_INICIALIZA_PLANO RegistroInicializaPlano(const std::string& empresa, uint16_t usuario,
+                                             int32_t sessao) {
     REG_INICIALIZA_PLANO reg{};
-    const std::string& empresa = sessao.NomeEmpresa();
     std::memcpy(reg.cEmpresa, empresa.data(), std::min(empresa.size(), sizeof reg.cEmpresa - 1));
-    reg.iUsuario = sessao.Usuario();
-    reg.lNumeroSessao = sessao.NumeroSessao();
+    reg.iUsuario = usuario;
+    reg.lNumeroSessao = sessao;
     reg.cModo = 'C';
     return reg;
 }
 
+REG_INICIALIZA_PLANO RegistroInicializaPlano(const CCNSBase& sessao) {
+    return RegistroInicializaPlano(sessao.NomeEmpresa(), sessao.Usuario(), sessao.NumeroSessao());
+}
+
 HRESULT AbrePlano(const CCNSBase& sessao, std::unique_ptr<ITQCN_Plano>& plano) {
-    const REG_INICIALIZA_PLANO reg = RegistroInicializaPlano(sessao);
+    return AbrePlano(sessao.NomeEmpresa(), sessao.Usuario(), sessao.NumeroSessao(), plano);
+}
+
+HRESULT AbrePlano(const std::string& empresa, uint16_t usuario, int32_t sessao,
+                  std::unique_ptr<ITQCN_Plano>& plano) {
+    const REG_INICIALIZA_PLANO reg = RegistroInicializaPlano(empresa, usuario, sessao);
     return CriaEInicializa(plano, [&](ITQCN_Plano& p) { return p.Inicializa(reg); });
 }
 

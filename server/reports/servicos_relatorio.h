@@ -12,10 +12,14 @@
 
 // The 32-byte record that initialises the chart of accounts (and the bank-account balances) for
 // the session: company name, user, session, 'C'.
+REG_INICIALIZA_PLANO RegistroInicializaPlano(const std::string& empresa, uint16_t usuario,
+                                             int32_t sessao);
 REG_INICIALIZA_PLANO RegistroInicializaPlano(const CCNSBase& sessao);
 
 // Creates and initialises the chart of accounts for the session; the HRESULT of the failing step.
 HRESULT AbrePlano(const CCNSBase& sessao, std::unique_ptr<ITQCN_Plano>& plano);
+HRESULT AbrePlano(const std::string& empresa, uint16_t usuario, int32_t sessao,
+                  std::unique_ptr<ITQCN_Plano>& plano);
 
 struct ContaLida {
     std::string codigo;  // UTF-8

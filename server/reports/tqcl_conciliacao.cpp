@@ -1,11 +1,13 @@
 #include "server/reports/tqcl_conciliacao.h"
 
+#include "server/reports/relatorio_clientes.h"
 #include "server/reports/relatorio_conciliacao.h"
 #include "server/reports/relatorio_extrato.h"
 #include "server/reports/relatorio_tesouraria.h"
 
 HRESULT TQCL_Conciliacao::Inicializa(const std::string& bsNome, uint16_t iUsuario,
                                      int32_t lNumeroSessao) {
+    clientes_.Inicializa(bsNome, iUsuario, lNumeroSessao);
     return base_.Inicializa(bsNome, iUsuario, lNumeroSessao);
 }
 
@@ -46,10 +48,16 @@ HRESULT TQCL_Conciliacao::GeraRelatorioConciliacao(
          bEntradasTotal});
 }
 
-HRESULT TQCL_Conciliacao::GeraRelatorioConcClientes(const std::string&, std::string*,
-                                                    const std::string&, uint16_t, uint16_t,
-                                                    uint16_t, int32_t, int32_t, int32_t, int32_t) {
-    return E_NOTIMPL;
+HRESULT TQCL_Conciliacao::GeraRelatorioConcClientes(
+    const std::string& bArquivoTmp, std::string* bRelatorio, const std::string& bRazaoSocial,
+    uint16_t iDataInferiorPeriodo, uint16_t iDataSuperiorPeriodo, uint16_t cTipo,
+    int32_t bConciliarPeriodoAnterior, int32_t lSituacao, int32_t bOrdemAlfabetica,
+    int32_t bOrdenarNumDocto) {
+    return ::GeraRelatorioConcClientes(
+        clientes_,
+        {bArquivoTmp, bRazaoSocial, iDataInferiorPeriodo, iDataSuperiorPeriodo, cTipo,
+         bConciliarPeriodoAnterior, lSituacao, bOrdemAlfabetica, bOrdenarNumDocto},
+        bRelatorio);
 }
 
 HRESULT TQCL_Conciliacao::GeraRelatorioExtrato(const std::string& bsArquivoTexto,

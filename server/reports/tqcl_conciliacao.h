@@ -3,11 +3,13 @@
 // matches previous-period entries and never credits by daily totals). The bank reconciliation and
 // statement reports and the treasury pending-items report run on that session with a report
 // builder of their own, each call a new one; before a successful Inicializa they answer
-// E_UNEXPECTED. The customer/supplier report is not part of this build and answers E_NOTIMPL.
+// E_UNEXPECTED. The customer and supplier report runs on the report context each Inicializa makes
+// anew.
 #pragma once
 
 #include "server/host/typelib/itqcl_conciliacao.h"
 #include "server/reconciliation/conciliacao_base.h"
+#include "server/reports/contexto_clientes.h"
 
 class TQCL_Conciliacao final : public ITQCL_Conciliacao {
   public:
@@ -35,4 +37,5 @@ class TQCL_Conciliacao final : public ITQCL_Conciliacao {
 
   private:
     CConciliacaoBase base_;
+    CContextoClientes clientes_;
 };
