@@ -7,7 +7,6 @@
 // on 25/05; a cheque of 25/06 becomes available only on 05/07.
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 #include "client/cli/linha_de_comando_teste.h"
 #include "client/cli/saida_relatorio_teste.h"
@@ -67,13 +66,7 @@ class RelatorioTesouraria : public LinhaDeComando {
     }
     // The path of the report file with that extension that the command printed.
     std::string Caminho(const std::string& extensao) const {
-        std::istringstream saida(ultima.texto);
-        for (std::string linha; std::getline(saida, linha);) {
-            if (linha.ends_with(extensao)) {
-                return linha;
-            }
-        }
-        return {};
+        return CaminhoImpresso(ultima.texto, extensao);
     }
 
     SaidaPrograma ultima;
@@ -163,7 +156,7 @@ TEST_F(RelatorioTesouraria, ListaExtratoETesourariaEFechaComOResumo) {
                                    kTesouraria,
                                    Resumo()}));
     EXPECT_GT(std::filesystem::file_size(Caminho(".xlsx")), 0u);
-    const std::string pdf = ExecutaPrograma("pdftotext", {"-layout", Caminho(".pdf"), "-"}).texto;
+    const std::string pdf = TextoDoPdf(Caminho(".pdf"));
     for (const char* texto :
          {"Tesouraria & Bancos Ltda.", "Pendências de Tesouraria e Extrato",
           "01/06/2010 a 30/06/2010", "Conc.", "RESUMO DO PERÍODO",

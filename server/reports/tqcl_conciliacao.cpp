@@ -5,6 +5,21 @@
 #include "server/reports/relatorio_extrato.h"
 #include "server/reports/relatorio_tesouraria.h"
 
+namespace {
+
+// Runs a report on the object's session with a builder of its own; E_UNEXPECTED before a
+// successful Inicializa.
+template <class Relatorio>
+HRESULT NaSessao(const CConciliacaoBase& base, Relatorio relatorio) {
+    if (!base.Iniciado()) {
+        return E_UNEXPECTED;
+    }
+    CMontaRelatorio construtor;
+    return relatorio(construtor);
+}
+
+}  // namespace
+
 HRESULT TQCL_Conciliacao::Inicializa(const std::string& bsNome, uint16_t iUsuario,
                                      int32_t lNumeroSessao) {
     clientes_.Inicializa(bsNome, iUsuario, lNumeroSessao);
@@ -35,17 +50,15 @@ HRESULT TQCL_Conciliacao::GeraRelatorioConciliacao(
     const std::string& bsArquivoSelecionado, uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
     uint16_t iDataFin, int32_t bImprimirTotalizacao, uint8_t cSituacao, int32_t bPeriodoAnterior,
     int32_t bEntradasTotal) {
-    if (!base_.Iniciado()) {
-        return E_UNEXPECTED;
-    }
-    CMontaRelatorio relatorio;
-    return ::GeraRelatorioConciliacao(
-        base_, relatorio,
-        {{bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado, iFilial, iConta, iDataIni, iDataFin},
-         bImprimirTotalizacao,
-         cSituacao,
-         bPeriodoAnterior,
-         bEntradasTotal});
+    return NaSessao(base_, [&](CMontaRelatorio& relatorio) {
+        return ::GeraRelatorioConciliacao(base_, relatorio,
+                                          {{bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado,
+                                            iFilial, iConta, iDataIni, iDataFin},
+                                           bImprimirTotalizacao,
+                                           cSituacao,
+                                           bPeriodoAnterior,
+                                           bEntradasTotal});
+    });
 }
 
 HRESULT TQCL_Conciliacao::GeraRelatorioConcClientes(
@@ -65,13 +78,11 @@ HRESULT TQCL_Conciliacao::GeraRelatorioExtrato(const std::string& bsArquivoTexto
                                                const std::string& bsArquivoSelecionado,
                                                uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
                                                uint16_t iDataFin) {
-    if (!base_.Iniciado()) {
-        return E_UNEXPECTED;
-    }
-    CMontaRelatorio relatorio;
-    return ::GeraRelatorioExtrato(
-        base_, relatorio,
-        {bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado, iFilial, iConta, iDataIni, iDataFin});
+    return NaSessao(base_, [&](CMontaRelatorio& relatorio) {
+        return ::GeraRelatorioExtrato(base_, relatorio,
+                                      {bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado, iFilial,
+                                       iConta, iDataIni, iDataFin});
+    });
 }
 
 HRESULT TQCL_Conciliacao::GeraRelatorioConcTesouraria(
@@ -79,17 +90,15 @@ HRESULT TQCL_Conciliacao::GeraRelatorioConcTesouraria(
     const std::string& bsArquivoSelecionado, uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
     uint16_t iDataFin, int32_t bImprimirTotalizacao, uint8_t cSituacao, int32_t bPosteriorDataFinal,
     int32_t bSomenteResumo, int32_t bResumoSimplificado, int32_t bExtratoPosterior) {
-    if (!base_.Iniciado()) {
-        return E_UNEXPECTED;
-    }
-    CMontaRelatorio relatorio;
-    return ::GeraRelatorioConcTesouraria(
-        base_, relatorio,
-        {{bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado, iFilial, iConta, iDataIni, iDataFin},
-         bImprimirTotalizacao,
-         cSituacao,
-         bPosteriorDataFinal,
-         bSomenteResumo,
-         bResumoSimplificado,
-         bExtratoPosterior});
+    return NaSessao(base_, [&](CMontaRelatorio& relatorio) {
+        return ::GeraRelatorioConcTesouraria(base_, relatorio,
+                                             {{bsArquivoTexto, bsNomeEmpresa, bsArquivoSelecionado,
+                                               iFilial, iConta, iDataIni, iDataFin},
+                                              bImprimirTotalizacao,
+                                              cSituacao,
+                                              bPosteriorDataFinal,
+                                              bSomenteResumo,
+                                              bResumoSimplificado,
+                                              bExtratoPosterior});
+    });
 }
