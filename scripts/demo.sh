@@ -5,9 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target rivedu conciliacao vozreg vozsuite >/dev/null
+cmake --build build --target rivedu conciliacao vozreg vozsuite razuda >/dev/null
 mkdir -p build/bin
-for programa in tools/vozreg/vozreg suite/vozsuite server/host/rivedu client/cli/conciliacao; do
+for programa in tools/vozreg/vozreg suite/vozsuite server/host/rivedu client/cli/conciliacao \
+    client/razuda/razuda; do
     ln -sf "$PWD/build/$programa" build/bin/
 done
 bash scripts/tarefa-principal.sh "$PWD/build/bin" share/exemplos "$PWD/demo"

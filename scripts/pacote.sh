@@ -6,13 +6,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-pacote -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build build-pacote --target rivedu conciliacao vozreg vozsuite unidade_servico
+cmake --build build-pacote --target rivedu conciliacao razuda vozreg vozsuite unidade_servico
 (cd build-pacote && cpack -G DEB)
 apt-get install -y ./build-pacote/vozerovire-conciliacao_*.deb
 
 getent passwd vozerovire >/dev/null
 test -d /etc/vozerovire
 grep -q '^ExecStart=/usr/bin/rivedu$' /usr/lib/systemd/system/rivedu.service
+# The desktop client finds every library it links (Qt's come with the package's dependencies).
+if ldd /usr/bin/razuda | grep -q 'not found'; then
+    echo "pacote: faltam bibliotecas do razuda" >&2
+    exit 1
+fi
+test -f /usr/share/applications/razuda.desktop
 instalacao="$(mktemp -d)/instalacao"
 VOZ_REGISTRY_MACHINE=/etc/vozerovire/machine.reg \
     bash scripts/tarefa-principal.sh /usr/bin /usr/share/vozerovire/exemplos "$instalacao"

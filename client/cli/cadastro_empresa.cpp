@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/cli/contas_suite.h"
+#include "client/sessao/contas_suite.h"
 #include "foundation/suite/conexao_filial.h"
 #include "foundation/suite/parametros_empresa.h"
 #include "foundation/text.h"

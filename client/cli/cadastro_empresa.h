@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/cli/sessao_cliente.h"
+#include "client/sessao/sessao_cliente.h"
 
 // Each prints why on standard error when it answers false.
 bool FilialCadastrada(const IdentidadeSessao& id, uint16_t filial);

@@ -3,12 +3,12 @@
 
 #include "client/cli/cadastro_empresa.h"
 #include "client/cli/comandos.h"
-#include "client/cli/contas_suite.h"
 #include "client/cli/interacao_terminal.h"
 #include "client/cli/opcoes_comuns.h"
 #include "client/cli/resumo_importacao.h"
 #include "client/importacao/importacao.h"
 #include "client/importacao/trava_importacao.h"
+#include "client/sessao/contas_suite.h"
 #include "foundation/dates.h"
 #include "foundation/text.h"
 

@@ -33,16 +33,6 @@ constexpr const char* kUso =
 
 }  // namespace
 
-std::string AnoMesDia(uint16_t data) {
-    uint16_t dia = 0;
-    uint16_t mes = 0;
-    uint16_t ano = 0;
-    DecodificaData(data, &dia, &mes, &ano);
-    char texto[16];
-    std::snprintf(texto, sizeof texto, "%04u%02u%02u", unsigned{ano}, unsigned{mes}, unsigned{dia});
-    return texto;
-}
-
 namespace {
 
 // The base name of the report's files when none is given: code, company, branch, account and
@@ -57,38 +47,6 @@ std::string NomePadrao(const char* codigo, const ExtratoDoPeriodo& p) {
 }
 
 }  // namespace
-
-std::string BaseDosArquivos(const std::string& arquivo) {
-    std::string caminho = arquivo;
-    if (caminho.find('/') == std::string::npos) {
-        std::string pasta;
-        CaminhoRelatorios(pasta);
-        caminho = JuntaCaminho(pasta, arquivo);
-    }
-    const size_t barra = caminho.rfind('/');
-    const size_t ponto = caminho.rfind('.');
-    return ponto != std::string::npos && (barra == std::string::npos || ponto > barra)
-               ? caminho.substr(0, ponto)
-               : caminho;
-}
-
-std::string DescreveFalhaRelatorio(HRESULT hr) {
-    switch (hr) {
-        case kModeloRelatorioAusente:
-            return "o modelo de relatório não existe na pasta Relatorios";
-        case kModeloRelatorioInvalido:
-            return "o modelo de relatório não pôde ser lido (veja docs/relatorios.md)";
-        case E_ACCESSDENIED:
-            return "o relatório não pode ser gravado com esse nome na pasta Relatorios";
-        case kConciliaSemExtrato:
-            return "a conta não tem extrato nesta filial";
-        case kRelatorioNaoGravado:
-        case kTesourariaNaoGravado:
-            return "os arquivos do relatório não puderam ser gravados na pasta Relatorios";
-        default:
-            return DescreveErro(hr);
-    }
-}
 
 int ComandoRelatorio(const std::vector<std::string>& palavras) {
     const std::string tipo = palavras.empty() ? "" : palavras.front();

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "client/cli/sessao_cliente.h"
+#include "client/sessao/sessao_cliente.h"
 #include "foundation/messages.h"
 #include "foundation/money_text.h"
 #include "foundation/systems_table.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/cli/argumentos.h"
-#include "client/cli/sessao_cliente.h"
+#include "client/sessao/sessao_cliente.h"
 #include "foundation/currency.h"
 
 // The options every command takes: --empresa, --usuario, --sessao, --filial, --conta.

@@ -153,7 +153,8 @@ HRESULT CMontaRelatorio::Inicializa(const std::string& bsEmpresa, uint16_t iUsua
         }
         ConteudoRelatorio& c = estado->conteudo;
         c.cabecalho.empresa = TextoUtf8(bsNomeEmpresa);
-        c.cabecalho.titulo = modelo.titulo.empty() ? TituloPadrao(cCodigo) : modelo.titulo;
+        c.cabecalho.titulo =
+            TextoUtf8(modelo.titulo.empty() ? TituloPadrao(cCodigo) : modelo.titulo);
         c.comandos.assign(modelo.colunas.size(), std::string());
         c.modelo = std::move(modelo);
         c.empresaComando = bsEmpresa;

@@ -1,4 +1,4 @@
-// The company session of a command: the server's business objects it needs, created in the
+// The company session of a client: the server's business objects it needs, created in the
 // running server (started on demand) and initialised with the company, user and session.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "client/cli/sessao_cliente.h"
+#include "client/sessao/sessao_cliente.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "client/cli/contas_suite.h"
+#include "client/sessao/contas_suite.h"
 
 #include "foundation/suite/conexao_banco.h"
 #include "foundation/suite/conexao_plano.h"

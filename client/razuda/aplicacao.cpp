@@ -1,0 +1,17 @@
+#include "client/razuda/aplicacao.h"
+
+#include "client/razuda/dialogo_empresa.h"
+
+SessaoRazuda IniciaRazuda(const CTQParametros& parametros, EscolhaEmpresa escolha) {
+    SessaoRazuda sessao;
+    sessao.doc = std::make_unique<CRAZUDADoc>(parametros,
+                                              escolha != nullptr ? escolha : EscolheEmpresaDialogo);
+    sessao.janela = std::make_unique<CMainFrame>(sessao.doc.get());
+    if (!sessao.doc->NovoDocumento(sessao.janela.get())) {
+        sessao.janela.reset();
+        sessao.doc.reset();
+        return sessao;
+    }
+    sessao.janela->Ativa();
+    return sessao;
+}

@@ -1,0 +1,39 @@
+// CRAZUDAView: the tree of the company's branches, their bank accounts and the months of the
+// tree period. Selecting a node loads the grid with the entries of that account and period.
+#pragma once
+
+#include <QTreeWidget>
+
+#include <map>
+#include <string>
+
+#include "server/host/typelib/records_statement.h"
+
+class CRAZUDADoc;
+
+class CRAZUDAView : public QTreeWidget {
+    Q_OBJECT
+
+  public:
+    CRAZUDAView(CRAZUDADoc* documento, QWidget* pai);
+
+    void ConstroiArvore();
+    void LimpaArvore();
+    // After an inclusion: the entry's branch and account (and months) appear when missing, and
+    // the entry's month is selected.
+    void RegistraLancamento(const tagREGEXT_BANPS& e);
+    // The node of a month under an account: "MM/YY"; null when absent.
+    QTreeWidgetItem* NoDoMes(uint16_t filial, uint16_t conta, const QString& mes) const;
+
+  private:
+    void SelecaoMudou();
+    QTreeWidgetItem* InsereFilial(const _REG_INDEX_FILIALPS& filial, bool emOrdem);
+    QTreeWidgetItem* InsereConta(QTreeWidgetItem* noFilial, uint16_t conta, bool emOrdem);
+    void InsereMeses(QTreeWidgetItem* noConta);
+    std::string TextoFilial(uint16_t filial);
+    std::string TextoConta(uint16_t conta);
+
+    CRAZUDADoc* doc_;
+    bool pronta_ = true;
+    std::map<std::string, QTreeWidgetItem*> indice_;
+};

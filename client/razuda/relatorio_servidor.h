@@ -1,0 +1,34 @@
+// A report run on the server: the reconciliation object created for this one report and
+// initialised with the open company's session, a temporary name for the report's files, the
+// report's own call, and the object finished and released. The files land in the installation's
+// "Relatorios" folder.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/hresult.h"
+#include "server/host/typelib/itqcl_conciliacao.h"
+
+class CRAZUDADoc;
+
+struct RelatorioGerado {
+    // The report's answer: > 0 written with entries, 0 nothing to print, < 0 failed.
+    HRESULT hr = S_OK;
+    // The files' path without the extension (".pdf", ".xlsx" and ".csv" follow it).
+    std::string base;
+};
+
+// The report's call with the temporary name its files are to take.
+using ChamadaRelatorio = std::function<HRESULT(ITQCL_Conciliacao&, const std::string& arquivo)>;
+
+// Runs the report of code `codigo`. Nothing when the object could not be created or initialised
+// (reported through the document, as is a failed Finaliza).
+std::optional<RelatorioGerado> GeraNoServidor(CRAZUDADoc* doc, std::string_view codigo,
+                                              const ChamadaRelatorio& chamada);
+
+// "<code>", three random characters (digits and upper-case letters), a counter that grows with
+// every name the program makes, and ".tmp".
+std::string NomeTemporarioRelatorio(std::string_view codigo);
