@@ -25,12 +25,6 @@ constexpr uint32_t kDataInicialInvalida = 504;
 constexpr uint32_t kDataFinalInvalida = 505;
 constexpr uint32_t kInicioAposFim = 5839;
 
-QLabel* Rotulo(const QString& texto, QWidget* pai) {
-    auto* rotulo = new QLabel(texto, pai);
-    rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return rotulo;
-}
-
 QLabel* Descricao(QWidget* pai) {
     auto* rotulo = new QLabel(pai);
     rotulo->setMinimumWidth(rotulo->fontMetrics().averageCharWidth() * 52);
@@ -111,15 +105,15 @@ CConciliaDlg::CConciliaDlg(CRAZUDADoc* documento, RelatorioDaConta relatorio, QW
     ok_->setDefault(true);
 
     auto* grade = new QGridLayout;
-    grade->addWidget(Rotulo(QStringLiteral("Filial:"), this), 0, 0);
+    grade->addWidget(RotuloCampo(QStringLiteral("Filial:"), this), 0, 0);
     grade->addWidget(filial_, 0, 1);
     grade->addWidget(nomeFilial_, 0, 2);
-    grade->addWidget(Rotulo(QStringLiteral("Conta:"), this), 1, 0);
+    grade->addWidget(RotuloCampo(QStringLiteral("Conta:"), this), 1, 0);
     grade->addWidget(conta_, 1, 1);
     grade->addWidget(descricaoConta_, 1, 2);
-    grade->addWidget(Rotulo(QStringLiteral("Data Inicial:"), this), 2, 0);
+    grade->addWidget(RotuloCampo(QStringLiteral("Data Inicial:"), this), 2, 0);
     grade->addWidget(inicio_, 2, 1, Qt::AlignLeft);
-    grade->addWidget(Rotulo(QStringLiteral("Data Final:"), this), 3, 0);
+    grade->addWidget(RotuloCampo(QStringLiteral("Data Final:"), this), 3, 0);
     grade->addWidget(fim_, 3, 1, Qt::AlignLeft);
     grade->setColumnStretch(2, 1);
 
@@ -146,7 +140,7 @@ CConciliaDlg::CConciliaDlg(CRAZUDADoc* documento, RelatorioDaConta relatorio, QW
             QStringLiteral("Considerar os lançamentos do extrato posteriores ao período"), opcoes);
         conciliacoesPosteriores_->setChecked(true);
         extratosPosteriores_->setChecked(true);
-        linhas->addWidget(Rotulo(QStringLiteral("Situação:"), opcoes), 0, 0);
+        linhas->addWidget(RotuloCampo(QStringLiteral("Situação:"), opcoes), 0, 0);
         linhas->addWidget(situacao_, 0, 1, Qt::AlignLeft);
         int linha = 1;
         for (QCheckBox* caixa : {somenteResumo_, resumoSimplificado_, conciliacoesPosteriores_,

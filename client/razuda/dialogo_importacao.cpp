@@ -81,12 +81,6 @@ constexpr CampoDuplicidade kCamposDuplicidade[6] = {
     {"Sinal", "duplicidadeSinal", kDuplicidadeSinal},
 };
 
-QLabel* Rotulo(const QString& texto, QWidget* pai) {
-    auto* rotulo = new QLabel(texto, pai);
-    rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return rotulo;
-}
-
 QLabel* Discreto(QWidget* pai) {
     auto* rotulo = new QLabel(pai);
     QPalette cores = rotulo->palette();
@@ -250,20 +244,20 @@ void CImportacaoDlg::CriaControles() {
 
 void CImportacaoDlg::MontaLeiaute() {
     auto* grade = new QGridLayout;
-    grade->addWidget(Rotulo(QStringLiteral("Leiaute:"), this), 0, 0);
+    grade->addWidget(RotuloCampo(QStringLiteral("Leiaute:"), this), 0, 0);
     grade->addWidget(leiaute_, 0, 1, 1, 2, Qt::AlignLeft);
-    grade->addWidget(Rotulo(QStringLiteral("Arquivo:"), this), 1, 0);
+    grade->addWidget(RotuloCampo(QStringLiteral("Arquivo:"), this), 1, 0);
     auto* linhaArquivo = new QHBoxLayout;
     linhaArquivo->addWidget(arquivo_, 1);
     linhaArquivo->addWidget(procurar_);
     grade->addLayout(linhaArquivo, 1, 1, 1, 2);
-    grade->addWidget(Rotulo(QStringLiteral("Filial:"), this), 2, 0);
+    grade->addWidget(RotuloCampo(QStringLiteral("Filial:"), this), 2, 0);
     grade->addWidget(filial_, 2, 1);
     grade->addWidget(nomeFilial_, 2, 2);
-    grade->addWidget(Rotulo(QStringLiteral("Conta:"), this), 3, 0);
+    grade->addWidget(RotuloCampo(QStringLiteral("Conta:"), this), 3, 0);
     grade->addWidget(conta_, 3, 1);
     grade->addWidget(nomeConta_, 3, 2);
-    grade->addWidget(Rotulo(QStringLiteral("Data Inicial:"), this), 4, 0);
+    grade->addWidget(RotuloCampo(QStringLiteral("Data Inicial:"), this), 4, 0);
     auto* datas = new QHBoxLayout;
     datas->addWidget(dataInicial_);
     datas->addSpacing(16);

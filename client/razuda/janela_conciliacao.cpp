@@ -30,12 +30,6 @@ constexpr uint32_t kInicioInvalido = 504;
 constexpr uint32_t kFimInvalido = 505;
 constexpr uint32_t kInicioDepoisDoFim = 5839;
 
-QLabel* Rotulo(const QString& texto, QWidget* pai) {
-    auto* rotulo = new QLabel(texto, pai);
-    rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return rotulo;
-}
-
 QLabel* Nome(QWidget* pai) {
     auto* rotulo = new QLabel(pai);
     rotulo->setMinimumWidth(rotulo->fontMetrics().averageCharWidth() * 48);
@@ -77,7 +71,7 @@ CConciliacaoJanela::CConciliacaoJanela(CRAZUDADoc* documento, QWidget* dono,
     atualizar->setAutoDefault(false);
     auto* cabecalho = new QGridLayout;
     const auto rotulo = [this](const QString& texto, QWidget* campo) {
-        QLabel* r = Rotulo(texto, this);
+        QLabel* r = RotuloCampo(texto, this);
         r->setBuddy(campo);
         return r;
     };

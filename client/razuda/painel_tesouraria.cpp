@@ -14,6 +14,7 @@
 #include <cstring>
 #include <set>
 
+#include "client/razuda/cursor_espera.h"
 #include "client/razuda/documento.h"
 #include "client/razuda/mensagens_qt.h"
 #include "client/razuda/tabela_conciliacao.h"
@@ -32,12 +33,6 @@ constexpr uint32_t kErroReabreTesouraria = 203351;
 constexpr uint32_t kErroReabreExtrato = 203360;
 
 const QColor kCorDiferenca(0x8B, 0x00, 0x00);
-
-class CursorEspera {
-  public:
-    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 QLabel* Valor(QWidget* pai) {
     auto* rotulo = new QLabel(pai);
