@@ -25,7 +25,7 @@ HRESULT ConexaoCliente::Conecta(const std::string& socket, std::shared_ptr<Conex
     if (fd < 0) {
         return RPC_S_SERVER_UNAVAILABLE_HR;
     }
-    conexao->fluxo_ = kj::heap<FluxoUnix>(io.Porta(), fd);
+    conexao->fluxo_ = kj::heap<FluxoUnix>(io, fd);
     capnp::ReaderOptions opcoes;
     opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
     conexao->rede_ = kj::heap<capnp::TwoPartyVatNetwork>(

@@ -2,14 +2,16 @@
 //
 // A call's round trip wakes a sleeping thread on each side, and on a busy or virtual machine a
 // wake-up costs more than the whole call's work. Before it goes to sleep, this loop keeps looking
-// for events for a short while (a few dozen system calls that ask without waiting): a reply, or
-// a client's next call, that arrives within that time is taken at once.
+// for events for a short while: a reply, or a client's next call, that arrives within that time is
+// taken at once. While a stream of this loop waits for data, the look asks that stream's socket
+// itself, so the data that ends the wait is taken by the same system call that finds it.
 #pragma once
 
 #include <kj/async-unix.h>
 #include <kj/async.h>
 
 #include <chrono>
+#include <vector>
 
 namespace rivedu {
 
@@ -17,6 +19,16 @@ namespace rivedu {
 // event, look for events before they sleep.
 inline constexpr std::chrono::microseconds kEsperaAtivaCliente{100};
 inline constexpr std::chrono::microseconds kEsperaAtivaServidor{100};
+
+// A source of data the loop may ask without waiting while it looks.
+class Sondavel {
+  public:
+    // Takes what has arrived, if anything, and queues its event; true when something came.
+    virtual bool Sonda() = 0;
+
+  protected:
+    ~Sondavel() = default;
+};
 
 class LacoDeEventos {
   public:
@@ -27,23 +39,35 @@ class LacoDeEventos {
     kj::WaitScope& Espera() { return espera_; }
     kj::Timer& Relogio() { return porta_.getTimer(); }
 
+    // While registered, `fonte` is asked during the look instead of the event port (which is still
+    // asked now and then, and always when the look is over).
+    void Sonde(Sondavel& fonte);
+    void Dispensa(Sondavel& fonte);
+    // While something waits for an event only the port announces (room to write in a full socket),
+    // the look asks the port at every turn as well.
+    void ConsultaAPortaSempre() { ++esperasDaPorta_; }
+    void DeixaDeConsultarAPortaSempre() { --esperasDaPorta_; }
+
   private:
     class PortaComEsperaAtiva final : public kj::EventPort {
       public:
-        PortaComEsperaAtiva(kj::UnixEventPort& porta, std::chrono::microseconds esperaAtiva)
-            : porta_(porta), esperaAtiva_(esperaAtiva) {}
-        void DefineLaco(kj::EventLoop& laco) { laco_ = &laco; }
+        PortaComEsperaAtiva(LacoDeEventos& dono, std::chrono::microseconds esperaAtiva)
+            : dono_(dono), esperaAtiva_(esperaAtiva) {}
         bool wait() override;
-        bool poll() override { return porta_.poll(); }
-        void wake() const override { porta_.wake(); }
+        bool poll() override { return dono_.porta_.poll(); }
+        void wake() const override { dono_.porta_.wake(); }
 
       private:
-        kj::UnixEventPort& porta_;
+        bool SondaFontes();
+
+        LacoDeEventos& dono_;
         std::chrono::microseconds esperaAtiva_;
-        kj::EventLoop* laco_ = nullptr;
+        std::chrono::steady_clock::time_point proximaConsulta_;
     };
 
     kj::UnixEventPort porta_;
+    std::vector<Sondavel*> fontes_;
+    int esperasDaPorta_ = 0;
     PortaComEsperaAtiva ativa_;
     kj::EventLoop laco_;
     kj::WaitScope espera_;

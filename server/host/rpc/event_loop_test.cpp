@@ -28,7 +28,7 @@ TEST(LacoDeEventos, DormeQuandoNadaChegaEAcordaComOQueChega) {
     LacoDeEventos laco(100us);
     int fds[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-    FluxoUnix leitura(laco.Porta(), fds[0]);
+    FluxoUnix leitura(laco, fds[0]);
     std::thread escritor([fd = fds[1]] {
         std::this_thread::sleep_for(300ms);
         EXPECT_EQ(::write(fd, "x", 1), 1);

@@ -53,7 +53,7 @@ void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjet
     Descritor socket(fd);
     try {
         LacoDeEventos io(kEsperaAtivaServidor);
-        kj::Own<kj::AsyncIoStream> fluxo = kj::heap<FluxoUnix>(io.Porta(), socket.Solta());
+        kj::Own<kj::AsyncIoStream> fluxo = kj::heap<FluxoUnix>(io, socket.Solta());
         capnp::ReaderOptions opcoes;
         opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
         capnp::TwoPartyVatNetwork rede(*fluxo, capnp::rpc::twoparty::Side::SERVER, opcoes);

@@ -16,6 +16,8 @@ namespace rivedu {
 namespace {
 
 constexpr size_t kTamanhoBuffer = 64 * 1024;
+// Writes up to this size are gathered; larger ones go straight from the caller's pieces.
+constexpr size_t kMaiorEscritaJunta = 16 * 1024;
 
 int NaoBloqueante(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
@@ -58,43 +60,58 @@ int ConectaUnix(const std::string& caminho) {
     return fd;
 }
 
-FluxoUnix::FluxoUnix(kj::UnixEventPort& porta, int fd)
-    : porta_(porta),
+FluxoUnix::FluxoUnix(LacoDeEventos& laco, int fd)
+    : laco_(laco),
       fd_(NaoBloqueante(fd)),
-      leitura_(porta, fd, kj::UnixEventPort::FdObserver::OBSERVE_READ),
+      leitura_(laco.Porta(), fd, kj::UnixEventPort::FdObserver::OBSERVE_READ),
       buffer_(kTamanhoBuffer) {}
 
-FluxoUnix::~FluxoUnix() noexcept(false) {}
-
-kj::Promise<size_t> FluxoUnix::tryRead(void* buffer, size_t minBytes, size_t maxBytes) {
-    return Le(static_cast<kj::byte*>(buffer), minBytes, maxBytes, 0);
+FluxoUnix::~FluxoUnix() noexcept(false) {
+    laco_.Dispensa(*this);
+    if (escrita_) {
+        laco_.DeixaDeConsultarAPortaSempre();
+    }
 }
 
-kj::Promise<size_t> FluxoUnix::Le(kj::byte* destino, size_t minimo, size_t maximo, size_t lidos) {
-    bool esgotado = false;
-    for (;;) {
-        const size_t guardados = std::min(fim_ - inicio_, maximo - lidos);
-        std::memcpy(destino + lidos, buffer_.data() + inicio_, guardados);
+kj::Promise<size_t> FluxoUnix::tryRead(void* buffer, size_t minBytes, size_t maxBytes) {
+    pendente_ = Leitura{static_cast<kj::byte*>(buffer), minBytes, maxBytes, 0};
+    const int erro = Avanca(pendente_, false);
+    if (erro == 0) {
+        return pendente_.lidos;
+    }
+    if (erro != EAGAIN) {
+        return Falha("recv", erro);
+    }
+    auto par = kj::newPromiseAndFulfiller<size_t>();
+    leituraEmEspera_ = kj::mv(par.fulfiller);
+    laco_.Sonde(*this);
+    return kj::mv(par.promise);
+}
+
+int FluxoUnix::Avanca(Leitura& leitura, bool mesmoVazio) {
+    for (bool pergunta = mesmoVazio;; pergunta = false) {
+        const size_t guardados = std::min(fim_ - inicio_, leitura.maximo - leitura.lidos);
+        std::memcpy(leitura.destino + leitura.lidos, buffer_.data() + inicio_, guardados);
         inicio_ += guardados;
-        lidos += guardados;
-        if (lidos >= minimo || fimDoFluxo_) {
-            return lidos;
+        leitura.lidos += guardados;
+        if (leitura.lidos >= leitura.minimo || fimDoFluxo_) {
+            return 0;
         }
-        if (esgotado) {
-            // This read took less than it asked for: the socket was empty then, and what arrives
-            // later raises a new edge, which the observer sees since it waits from now on.
-            return leitura_.whenBecomesReadable().then([this, destino, minimo, maximo, lidos]() {
-                return Le(destino, minimo, maximo, lidos);
-            });
+        if (vazio_ && !pergunta) {
+            return EAGAIN;
         }
-        const size_t falta = maximo - lidos;
+        const size_t falta = leitura.maximo - leitura.lidos;
         const bool direto = falta >= buffer_.size();
         const size_t pedido = direto ? falta : buffer_.size();
-        const ssize_t n = ::read(fd_, direto ? destino + lidos : buffer_.data(), pedido);
+        const ssize_t n =
+            ::recv(fd_, direto ? leitura.destino + leitura.lidos : buffer_.data(), pedido, 0);
         if (n > 0) {
-            esgotado = static_cast<size_t>(n) < pedido;
+            if (static_cast<size_t>(n) < pedido) {
+                // A short read empties the socket.
+                VigiaChegada();
+            }
             if (direto) {
-                lidos += static_cast<size_t>(n);
+                leitura.lidos += static_cast<size_t>(n);
             } else {
                 inicio_ = 0;
                 fim_ = static_cast<size_t>(n);
@@ -102,37 +119,149 @@ kj::Promise<size_t> FluxoUnix::Le(kj::byte* destino, size_t minimo, size_t maxim
         } else if (n == 0) {
             fimDoFluxo_ = true;
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            return leitura_.whenBecomesReadable().then([this, destino, minimo, maximo, lidos]() {
-                return Le(destino, minimo, maximo, lidos);
-            });
+            VigiaChegada();
         } else if (errno != EINTR) {
-            return Falha("read", errno);
+            return errno;
         }
     }
+}
+
+void FluxoUnix::VigiaChegada() {
+    // Armed before the loop next asks the event port, so data that comes after the read that found
+    // the socket empty raises an edge that is seen. Already armed while the socket is known empty.
+    if (vazio_) {
+        return;
+    }
+    vazio_ = true;
+    // The announcement whose continuation calls this may still be running: the new one takes the
+    // other slot.
+    anuncioAtual_ ^= 1;
+    anuncios_[anuncioAtual_] = leitura_.whenBecomesReadable()
+                                   .then([this] {
+                                       vazio_ = false;
+                                       ContinuaLeitura(false);
+                                   })
+                                   .eagerlyEvaluate(nullptr);
+}
+
+bool FluxoUnix::ContinuaLeitura(bool mesmoVazio) {
+    if (!leituraEmEspera_) {
+        return false;
+    }
+    if (!leituraEmEspera_->isWaiting()) {
+        // The waiting read was given up: its destination is no longer ours to fill.
+        laco_.Dispensa(*this);
+        leituraEmEspera_ = nullptr;
+        return false;
+    }
+    const size_t antes = pendente_.lidos;
+    const int erro = Avanca(pendente_, mesmoVazio);
+    if (erro == EAGAIN) {
+        return pendente_.lidos != antes;
+    }
+    laco_.Dispensa(*this);
+    auto leitura = kj::mv(leituraEmEspera_);
+    if (erro == 0) {
+        leitura->fulfill(kj::cp(pendente_.lidos));
+    } else {
+        leitura->reject(Falha("recv", erro));
+    }
+    return true;
+}
+
+bool FluxoUnix::Sonda() {
+    return ContinuaLeitura(true);
 }
 
 kj::Promise<void> FluxoUnix::write(const void* buffer, size_t size) {
     // The piece lives in the promise's continuation until the write is done.
     auto parte = kj::heap<kj::ArrayPtr<const kj::byte>>(static_cast<const kj::byte*>(buffer), size);
     auto partes = kj::arrayPtr(parte.get(), 1);
-    return Grava(partes, 0, 0).attach(kj::mv(parte));
+    return write(partes).attach(kj::mv(parte));
 }
 
 kj::Promise<void> FluxoUnix::write(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> pieces) {
-    return Grava(pieces, 0, 0);
+    KJ_IF_MAYBE (falha, falhaDeEscrita_) {
+        return kj::cp(*falha);
+    }
+    if (descargaEsperando_) {
+        return descargaEmCurso_.addBranch().then([this, pieces] { return write(pieces); });
+    }
+    size_t total = 0;
+    for (const auto& parte : pieces) {
+        total += parte.size();
+    }
+    if (total > kMaiorEscritaJunta) {
+        // Too large to copy: what is gathered leaves first, then the pieces straight from the
+        // caller.
+        return Descarrega().then([this, pieces] { return Grava(pieces, 0, 0); });
+    }
+    if (saida_.size() + total > kTamanhoBuffer) {
+        return Descarrega().then([this, pieces] { return write(pieces); });
+    }
+    for (const auto& parte : pieces) {
+        saida_.insert(saida_.end(), parte.begin(), parte.end());
+    }
+    AgendaDescarga();
+    return kj::READY_NOW;
 }
 
-kj::Promise<void> FluxoUnix::Grava(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes,
-                                   size_t parte, size_t deslocamento) {
+void FluxoUnix::AgendaDescarga() {
+    if (descargaAgendada_) {
+        return;
+    }
+    descargaAgendada_ = true;
+    descarga_ =
+        kj::evalLast([this] {
+            descargaAgendada_ = false;
+            return Descarrega();
+        }).eagerlyEvaluate([this](kj::Exception&& falha) { falhaDeEscrita_ = kj::mv(falha); });
+}
+
+kj::Promise<void> FluxoUnix::Descarrega() {
+    if (descargaEsperando_) {
+        return descargaEmCurso_.addBranch();
+    }
+    if (saida_.empty()) {
+        return kj::READY_NOW;
+    }
+    pedacoDaSaida_ = kj::arrayPtr(saida_.data(), saida_.size());
+    const auto partes = kj::arrayPtr(&pedacoDaSaida_, 1);
+    size_t parte = 0;
+    size_t deslocamento = 0;
+    const int erro = Escreve(partes, parte, deslocamento);
+    if (erro == 0) {
+        saida_.clear();
+        return kj::READY_NOW;
+    }
+    if (erro != EAGAIN) {
+        auto falha = Falha("sendmsg", erro);
+        falhaDeEscrita_ = kj::cp(falha);
+        return kj::mv(falha);
+    }
+    // Nothing is added to the gathered bytes until they are all sent.
+    descargaEsperando_ = true;
+    descargaEmCurso_ = EsperaEspaco()
+                           .then([this, partes, parte, deslocamento] {
+                               return Grava(partes, parte, deslocamento);
+                           })
+                           .then([this] {
+                               saida_.clear();
+                               descargaEsperando_ = false;
+                           })
+                           .fork();
+    return descargaEmCurso_.addBranch();
+}
+
+int FluxoUnix::Escreve(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes, size_t& parte,
+                       size_t& deslocamento) {
     for (;;) {
         while (parte < partes.size() && deslocamento == partes[parte].size()) {
             ++parte;
             deslocamento = 0;
         }
         if (parte == partes.size()) {
-            escrita_ = nullptr;
-            duplicata_ = nullptr;
-            return kj::READY_NOW;
+            return 0;
         }
         iovec vetor[IOV_MAX];
         size_t quantos = 0;
@@ -142,7 +271,10 @@ kj::Promise<void> FluxoUnix::Grava(kj::ArrayPtr<const kj::ArrayPtr<const kj::byt
             vetor[quantos].iov_len = partes[i].size() - inicio;
             ++quantos;
         }
-        const ssize_t n = ::writev(fd_, vetor, static_cast<int>(quantos));
+        msghdr mensagem{};
+        mensagem.msg_iov = vetor;
+        mensagem.msg_iovlen = quantos;
+        const ssize_t n = ::sendmsg(fd_, &mensagem, MSG_NOSIGNAL);
         if (n >= 0) {
             for (auto restante = static_cast<size_t>(n); restante > 0;) {
                 const size_t avanco = std::min(restante, partes[parte].size() - deslocamento);
@@ -154,21 +286,46 @@ kj::Promise<void> FluxoUnix::Grava(kj::ArrayPtr<const kj::ArrayPtr<const kj::byt
                 }
             }
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (!escrita_) {
-                duplicata_ = kj::AutoCloseFd(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
-                if (duplicata_.get() < 0) {
-                    return Falha("dup", errno);
-                }
-                escrita_ = kj::heap<kj::UnixEventPort::FdObserver>(
-                    porta_, duplicata_.get(), kj::UnixEventPort::FdObserver::OBSERVE_WRITE);
-            }
-            return escrita_->whenBecomesWritable().then([this, partes, parte, deslocamento]() {
-                return Grava(partes, parte, deslocamento);
-            });
+            return EAGAIN;
         } else if (errno != EINTR) {
-            return Falha("writev", errno);
+            return errno;
         }
     }
+}
+
+kj::Promise<void> FluxoUnix::EsperaEspaco() {
+    if (!escrita_) {
+        duplicata_ = kj::AutoCloseFd(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
+        if (duplicata_.get() < 0) {
+            return Falha("dup", errno);
+        }
+        escrita_ = kj::heap<kj::UnixEventPort::FdObserver>(
+            laco_.Porta(), duplicata_.get(), kj::UnixEventPort::FdObserver::OBSERVE_WRITE);
+        laco_.ConsultaAPortaSempre();
+    }
+    return escrita_->whenBecomesWritable();
+}
+
+void FluxoUnix::SoltaEscrita() {
+    if (escrita_) {
+        escrita_ = nullptr;
+        duplicata_ = nullptr;
+        laco_.DeixaDeConsultarAPortaSempre();
+    }
+}
+
+kj::Promise<void> FluxoUnix::Grava(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes,
+                                   size_t parte, size_t deslocamento) {
+    const int erro = Escreve(partes, parte, deslocamento);
+    if (erro == 0) {
+        SoltaEscrita();
+        return kj::READY_NOW;
+    }
+    if (erro != EAGAIN) {
+        return Falha("sendmsg", erro);
+    }
+    return EsperaEspaco().then(
+        [this, partes, parte, deslocamento] { return Grava(partes, parte, deslocamento); });
 }
 
 kj::Promise<void> FluxoUnix::whenWriteDisconnected() {
@@ -176,7 +333,13 @@ kj::Promise<void> FluxoUnix::whenWriteDisconnected() {
 }
 
 void FluxoUnix::shutdownWrite() {
-    ::shutdown(fd_, SHUT_WR);
+    auto descarga = Descarrega();
+    if (!descargaEsperando_) {
+        ::shutdown(fd_, SHUT_WR);
+        return;
+    }
+    encerramento_ =
+        descarga.then([this] { ::shutdown(fd_, SHUT_WR); }).eagerlyEvaluate([](kj::Exception&&) {});
 }
 
 void FluxoUnix::abortRead() {

@@ -4,10 +4,18 @@
 // reports room to write each time the peer reads: every call then woke each side's thread about
 // twice more than its messages need. This stream watches for reading only, and for writing only
 // while a write waits for room in a full socket (through a duplicate of the descriptor, dropped
-// when the write is done). Reads go through a buffer, so one read() takes a message's header and
-// body and the messages after it; reads larger than the buffer go straight to the caller. A read
-// that comes back short while more is needed means the socket is empty: the stream then waits for
-// data without asking the socket again.
+// when the write is done).
+//
+// Reads go through a buffer, so one recv() takes a message's header and body and the messages
+// after it; reads larger than the buffer go straight to the caller. Once a read has found the
+// socket empty, the stream does not ask it again until data is announced, or until the event
+// loop's look before sleeping asks it on the stream's behalf.
+//
+// Small writes are gathered and sent together when the event loop has nothing else to do, so
+// messages that follow one another (the end of one call and the next call) leave in one sendmsg().
+// The socket calls recv() and sendmsg() skip the file layer (position lock, permission hooks) that
+// read() and writev() go through; a peer that has gone away makes a write fail instead of raising
+// SIGPIPE.
 #pragma once
 
 #include <kj/async-io.h>
@@ -17,16 +25,18 @@
 #include <string>
 #include <vector>
 
+#include "server/host/rpc/event_loop.h"
+
 namespace rivedu {
 
 // A socket connected to the Unix socket at that path (non-blocking, close-on-exec), or -1 when
 // nobody answers there or its queue of pending connections is full.
 int ConectaUnix(const std::string& caminho);
 
-class FluxoUnix final : public kj::AsyncIoStream {
+class FluxoUnix final : public kj::AsyncIoStream, private Sondavel {
   public:
     // Takes the descriptor, which it makes non-blocking and closes when destroyed.
-    FluxoUnix(kj::UnixEventPort& porta, int fd);
+    FluxoUnix(LacoDeEventos& laco, int fd);
     ~FluxoUnix() noexcept(false);
 
     kj::Promise<size_t> tryRead(void* buffer, size_t minBytes, size_t maxBytes) override;
@@ -34,25 +44,69 @@ class FluxoUnix final : public kj::AsyncIoStream {
     kj::Promise<void> write(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> pieces) override;
     // Known only through reading: a peer that goes away ends the reads.
     kj::Promise<void> whenWriteDisconnected() override;
+    // Sends what is gathered first.
     void shutdownWrite() override;
     void abortRead() override;
     kj::Maybe<int> getFd() const override;
 
   private:
-    kj::Promise<size_t> Le(kj::byte* destino, size_t minimo, size_t maximo, size_t lidos);
+    // The read in progress: where its bytes go, how many it needs and takes, how many it has.
+    struct Leitura {
+        kj::byte* destino = nullptr;
+        size_t minimo = 0;
+        size_t maximo = 0;
+        size_t lidos = 0;
+    };
+
+    bool Sonda() override;
+    // Moves what the buffer holds, then what the socket has, into the read: 0 when the read is
+    // done, EAGAIN when the socket is empty first, or the error. `mesmoVazio` asks the socket even
+    // when it is known to be empty.
+    int Avanca(Leitura& leitura, bool mesmoVazio);
+    void VigiaChegada();
+    // Takes what has come for the waiting read and ends it when it is done; true when something
+    // came.
+    bool ContinuaLeitura(bool mesmoVazio);
+    void AgendaDescarga();
+    kj::Promise<void> Descarrega();
+    // Writes the pieces from (parte, deslocamento) on as far as the socket takes them: 0 when all
+    // went, EAGAIN when the socket is full, or the error.
+    int Escreve(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes, size_t& parte,
+                size_t& deslocamento);
+    kj::Promise<void> EsperaEspaco();
+    void SoltaEscrita();
     kj::Promise<void> Grava(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes, size_t parte,
                             size_t deslocamento);
 
-    kj::UnixEventPort& porta_;
+    LacoDeEventos& laco_;
     kj::AutoCloseFd fd_;
     kj::UnixEventPort::FdObserver leitura_;
+
     std::vector<kj::byte> buffer_;
     size_t inicio_ = 0;
     size_t fim_ = 0;
     bool fimDoFluxo_ = false;
+    // The socket was found empty and no data has been announced since.
+    bool vazio_ = false;
+    Leitura pendente_;
+    kj::Own<kj::PromiseFulfiller<size_t>> leituraEmEspera_;
+
+    // Gathered writes not yet sent, and whether a send of them waits for room in the socket.
+    std::vector<kj::byte> saida_;
+    kj::ArrayPtr<const kj::byte> pedacoDaSaida_;
+    bool descargaAgendada_ = false;
+    bool descargaEsperando_ = false;
+    kj::Maybe<kj::Exception> falhaDeEscrita_;
     // While a write waits for room: a duplicate of the descriptor and its observer.
     kj::AutoCloseFd duplicata_;
     kj::Own<kj::UnixEventPort::FdObserver> escrita_;
+
+    // Last, so they go before the members their continuations use.
+    kj::Promise<void> anuncios_[2] = {nullptr, nullptr};
+    size_t anuncioAtual_ = 0;
+    kj::Promise<void> descarga_ = nullptr;
+    kj::ForkedPromise<void> descargaEmCurso_ = nullptr;
+    kj::Promise<void> encerramento_ = nullptr;
 };
 
 }  // namespace rivedu

@@ -1,15 +1,19 @@
-// The RPC connections' stream over real Unix sockets, both ends on one event loop.
+// The RPC connections' stream over real Unix sockets, both ends on one event loop, which either
+// sleeps at once or looks a while before it sleeps.
 #include "server/host/rpc/unix_stream.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <kj/debug.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/test_support.h"
@@ -17,13 +21,15 @@
 namespace rivedu {
 namespace {
 
+using namespace std::chrono_literals;
+
 // Two streams over the ends of one socket pair: a writes, b reads.
 struct Par {
-    Par() {
+    explicit Par(std::chrono::microseconds esperaAtiva) : laco(esperaAtiva) {
         int fds[2];
         EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-        a = kj::heap<FluxoUnix>(io.unixEventPort, fds[0]);
-        b = kj::heap<FluxoUnix>(io.unixEventPort, fds[1]);
+        a = kj::heap<FluxoUnix>(laco, fds[0]);
+        b = kj::heap<FluxoUnix>(laco, fds[1]);
     }
     // Reads `total` bytes from b in reads of at most `passo` bytes.
     std::string Le(size_t total, size_t passo) {
@@ -31,39 +37,43 @@ struct Par {
         size_t lidos = 0;
         while (lidos < total) {
             const size_t n = b->read(recebido.data() + lidos, 1, std::min(passo, total - lidos))
-                                 .wait(io.waitScope);
+                                 .wait(laco.Espera());
             lidos += n;
         }
         return recebido;
     }
 
-    kj::AsyncIoContext io = kj::setupAsyncIo();
+    LacoDeEventos laco;
     kj::Own<FluxoUnix> a;
     kj::Own<FluxoUnix> b;
 };
 
-TEST(FluxoUnix, MensagensPequenasChegamInteirasEEmOrdem) {
-    Par p;
+class Fluxo : public ::testing::TestWithParam<std::chrono::microseconds> {};
+
+INSTANTIATE_TEST_SUITE_P(DormeOuOlha, Fluxo, ::testing::Values(0us, 100us));
+
+TEST_P(Fluxo, MensagensPequenasChegamInteirasEEmOrdem) {
+    Par p(GetParam());
     auto& a = p.a;
-    auto& io = p.io;
+    auto& espera = p.laco.Espera();
     const std::string um = "cabecalho", dois = "corpo da mensagem", tres = "outra";
     const kj::ArrayPtr<const kj::byte> partes[] = {
         kj::arrayPtr(reinterpret_cast<const kj::byte*>(dois.data()), dois.size()),
         kj::arrayPtr(reinterpret_cast<const kj::byte*>(tres.data()), tres.size())};
-    a->write(um.data(), um.size()).wait(io.waitScope);
-    a->write(kj::arrayPtr(partes, 2)).wait(io.waitScope);
+    a->write(um.data(), um.size()).wait(espera);
+    a->write(kj::arrayPtr(partes, 2)).wait(espera);
     EXPECT_EQ(p.Le(um.size() + dois.size() + tres.size(), 7), um + dois + tres);
     for (const size_t passo : {size_t{1}, size_t{4}, size_t{1000}}) {
         SCOPED_TRACE(passo);
-        a->write(um.data(), um.size()).wait(io.waitScope);
+        a->write(um.data(), um.size()).wait(espera);
         EXPECT_EQ(p.Le(um.size(), passo), um);
     }
 }
 
-TEST(FluxoUnix, EscritaMaiorQueOSocketEsperaOLeitor) {
-    Par p;
+TEST_P(Fluxo, EscritaMaiorQueOSocketEsperaOLeitor) {
+    Par p(GetParam());
     auto& a = p.a;
-    auto& io = p.io;
+    auto& espera = p.laco.Espera();
     std::string grande(4 * 1024 * 1024, '\0');
     for (size_t i = 0; i < grande.size(); ++i) {
         grande[i] = static_cast<char>(i * 7 + i / 251);
@@ -72,20 +82,91 @@ TEST(FluxoUnix, EscritaMaiorQueOSocketEsperaOLeitor) {
         SCOPED_TRACE(passo);
         auto escrita = a->write(grande.data(), grande.size());
         EXPECT_EQ(p.Le(grande.size(), passo), grande);
-        escrita.wait(io.waitScope);
+        escrita.wait(espera);
     }
 }
 
-TEST(FluxoUnix, FimDoOutroLadoEncerraALeitura) {
-    Par p;
+TEST_P(Fluxo, FimDoOutroLadoEncerraALeitura) {
+    Par p(GetParam());
     auto& a = p.a;
     auto& b = p.b;
-    auto& io = p.io;
-    a->write("abc", 3).wait(io.waitScope);
+    auto& espera = p.laco.Espera();
+    a->write("abc", 3).wait(espera);
     a->shutdownWrite();
     char destino[8];
-    EXPECT_EQ(b->tryRead(destino, 8, 8).wait(io.waitScope), 3u);
-    EXPECT_EQ(b->tryRead(destino, 1, 8).wait(io.waitScope), 0u);
+    EXPECT_EQ(b->tryRead(destino, 8, 8).wait(espera), 3u);
+    EXPECT_EQ(b->tryRead(destino, 1, 8).wait(espera), 0u);
+}
+
+TEST_P(Fluxo, EscritasPequenasSaemJuntasQuandoOLacoFicaLivre) {
+    LacoDeEventos laco(GetParam());
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    rivedu::FluxoUnix a(laco, fds[0]);
+    a.write("fim;", 4).wait(laco.Espera());
+    a.write("chamada", 7).wait(laco.Espera());
+    char recebido[64];
+    EXPECT_EQ(::recv(fds[1], recebido, sizeof recebido, MSG_DONTWAIT), -1);
+    laco.Espera().poll();
+    EXPECT_EQ(::recv(fds[1], recebido, sizeof recebido, MSG_DONTWAIT), 11);
+    EXPECT_EQ(std::string(recebido, 11), "fim;chamada");
+    ::close(fds[1]);
+}
+
+TEST_P(Fluxo, MuitasEscritasPequenasComOSocketCheioChegamEmOrdem) {
+    Par p(GetParam());
+    std::string esperado;
+    std::vector<std::string> mensagens;
+    for (int i = 0; i < 3000; ++i) {
+        mensagens.push_back(std::to_string(i) + std::string(static_cast<size_t>(i % 1500), 'm'));
+        esperado += mensagens.back();
+    }
+    // Each write is accepted once the one before it is: the socket fills long before the end.
+    kj::Promise<void> escritas = kj::READY_NOW;
+    for (const auto& m : mensagens) {
+        escritas = escritas.then([&p, &m] { return p.a->write(m.data(), m.size()); });
+    }
+    EXPECT_EQ(p.Le(esperado.size(), 4096), esperado);
+    escritas.wait(p.laco.Espera());
+}
+
+TEST_P(Fluxo, LeituraAbandonadaNaoRecebeOQueChegaDepois) {
+    Par p(GetParam());
+    {
+        std::string destino(8, '-');
+        auto abandonada = p.b->tryRead(destino.data(), 1, destino.size());
+        p.laco.Espera().poll();
+    }
+    p.a->write("depois", 6).wait(p.laco.Espera());
+    // The look and the announcement both come and go before the next read starts.
+    p.laco.Relogio().afterDelay(5 * kj::MILLISECONDS).wait(p.laco.Espera());
+    std::string destino(8, '-');
+    const size_t lidos = p.b->tryRead(destino.data(), 6, destino.size())
+                             .exclusiveJoin(p.laco.Relogio().afterDelay(10 * kj::SECONDS).then([] {
+                                 return size_t{0};
+                             }))
+                             .wait(p.laco.Espera());
+    EXPECT_EQ(destino.substr(0, lidos), "depois");
+}
+
+TEST(LacoDeEventos, DadosQueChegamDuranteEDepoisDoOlharSaoLidos) {
+    // The first piece arrives while the loop looks and is taken by the look; the second after the
+    // look is over, when the loop sleeps on the socket the look already emptied.
+    Par p(100ms);
+    const int escritor = ::dup(KJ_ASSERT_NONNULL(p.a->getFd()));
+    std::thread outro([escritor] {
+        std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(::write(escritor, "um", 2), 2);
+        std::this_thread::sleep_for(400ms);
+        EXPECT_EQ(::write(escritor, "dois", 4), 4);
+    });
+    char destino[8];
+    EXPECT_EQ(p.b->tryRead(destino, 1, 8).wait(p.laco.Espera()), 2u);
+    EXPECT_EQ(std::string(destino, 2), "um");
+    EXPECT_EQ(p.b->tryRead(destino, 1, 8).wait(p.laco.Espera()), 4u);
+    EXPECT_EQ(std::string(destino, 4), "dois");
+    outro.join();
+    ::close(escritor);
 }
 
 TEST(ConectaUnix, SoQuandoAlguemAtende) {
