@@ -10,9 +10,6 @@
 // - TotalizaMilEscolhas / EscolheMilLinhasNaTabela: 1,000 rows chosen one by one with the
 //   choice's totals worked out after each, by the totalling alone and through a table's ticks.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -82,15 +79,8 @@ struct Ambiente {
             return;
         }
         GravaAnoDeLancamentos(instalacao.Dados(), kBanco, kLancamentos);
-        const std::string run = instalacao.hives.Pasta().Em("run");
-        std::filesystem::create_directories(run);
-        std::filesystem::permissions(run, std::filesystem::perms::owner_all);
-        ::setenv("VOZ_RIVEDU_SOCKET", (run + "/rivedu.sock").c_str(), 1);
-        if (fork() == 0) {
-            execl(RIVEDU_PATH, RIVEDU_PATH, "-RegServer", nullptr);
-            _exit(127);
-        }
-        wait(nullptr);
+        UsaSocketTemporario(instalacao.hives.Pasta());
+        ExecutaPrograma(RIVEDU_PATH, {"-RegServer"});
         if (FAILED(AbreExtrato({kEmpresa, 1, 1}, &extrato))) {
             instalacao.falha = "o servidor não abriu a empresa";
         }

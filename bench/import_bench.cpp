@@ -5,9 +5,6 @@
 // of the file's size. Lines per second should not fall as the files grow.
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,7 +13,7 @@
 #include "client/importacao/importacao_fakes.h"
 #include "foundation/dates.h"
 #include "server/host/rpc/activation.h"
-#include "suite/instalacao.h"
+#include "suite/instalacao_temporaria.h"
 
 namespace {
 
@@ -95,18 +92,11 @@ struct Cenario {
 // The same import through a real rivedu (started on demand) on a temporary installation.
 struct CenarioServidor {
     CenarioServidor(uint8_t tipo, int64_t linhas) : local(tipo, linhas) {
-        std::filesystem::create_directories(local.arquivos.Em("run"));
-        std::filesystem::permissions(local.arquivos.Em("run"), std::filesystem::perms::owner_all);
-        ::setenv("VOZ_RIVEDU_SOCKET", local.arquivos.Em("run/rivedu.sock").c_str(), 1);
+        UsaSocketTemporario(local.arquivos);
         std::string erro;
-        InstalaSuite(local.arquivos.Em("instalacao"), erro);
-        RegistraEmpresa("BENCH", local.arquivos.Em("dados"), "", "", erro);
-        CarregaEmpresa("BENCH", std::string(VOZ_SHARE_DIR) + "/exemplos/empresa-demo.json", erro);
-        if (fork() == 0) {
-            execl(RIVEDU_PATH, RIVEDU_PATH, "-RegServer", nullptr);
-            _exit(127);
-        }
-        wait(nullptr);
+        InstalaComEmpresa(local.arquivos, "BENCH",
+                          std::string(VOZ_SHARE_DIR) + "/exemplos/empresa-demo.json", erro);
+        ExecutaPrograma(RIVEDU_PATH, {"-RegServer"});
         rivedu::CriaInstancia(CLSID_TQCL_Extrato, &extrato);
         extrato->Inicializa("BENCH", 1, 1);
     }

@@ -12,7 +12,7 @@
 #include "foundation/test_support.h"
 #include "server/reports/default_models.h"
 #include "server/reports/tqcl_conciliacao.h"
-#include "suite/instalacao.h"
+#include "suite/instalacao_temporaria.h"
 #include "suite/registra_servicos.h"
 
 struct InstalacaoMedicao {
@@ -22,9 +22,7 @@ struct InstalacaoMedicao {
         std::string erro;
         const std::string cadastro = hives.Pasta().Em("empresa.json");
         GravaArquivo(cadastro, cadastroJson);
-        if (FAILED(InstalaSuite(hives.Pasta().Em("instalacao"), erro)) ||
-            FAILED(RegistraEmpresa(empresa, Dados(), "", "", erro)) ||
-            FAILED(CarregaEmpresa(empresa, cadastro, erro)) ||
+        if (FAILED(InstalaComEmpresa(hives.Pasta(), empresa, cadastro, erro)) ||
             FAILED(CriaModelosPadrao(hives.Pasta().Em("instalacao/Relatorios")))) {
             falha = erro.empty() ? "a instalação falhou" : erro;
         }

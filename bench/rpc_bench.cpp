@@ -2,9 +2,6 @@
 // 10,000 sequential Le calls, the same calls answered at once by the server's shell (the
 // transport alone), and one BuscaRegistrosMovimento of 10,000 entries.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,7 +12,7 @@
 #include "foundation/test_support.h"
 #include "server/host/rpc/activation.h"
 #include "server/statements/tqcl_extrato.h"
-#include "suite/instalacao.h"
+#include "suite/instalacao_temporaria.h"
 #include "suite/registra_servicos.h"
 
 namespace {
@@ -24,19 +21,12 @@ constexpr int kEntradas = 10000;
 
 struct Ambiente {
     Ambiente() {
-        std::filesystem::create_directories(hives.Pasta().Em("run"));
-        std::filesystem::permissions(hives.Pasta().Em("run"), std::filesystem::perms::owner_all);
-        ::setenv("VOZ_RIVEDU_SOCKET", hives.Pasta().Em("run/rivedu.sock").c_str(), 1);
+        UsaSocketTemporario(hives.Pasta());
         std::string erro;
-        InstalaSuite(hives.Pasta().Em("instalacao"), erro);
-        RegistraEmpresa("BENCH", hives.Pasta().Em("dados"), "", "", erro);
-        CarregaEmpresa("BENCH", std::string(VOZ_SHARE_DIR) + "/exemplos/empresa-demo.json", erro);
+        InstalaComEmpresa(hives.Pasta(), "BENCH",
+                          std::string(VOZ_SHARE_DIR) + "/exemplos/empresa-demo.json", erro);
         RegistraServicosSuite();
-        if (fork() == 0) {
-            execl(RIVEDU_PATH, RIVEDU_PATH, "-RegServer", nullptr);
-            _exit(127);
-        }
-        wait(nullptr);
+        ExecutaPrograma(RIVEDU_PATH, {"-RegServer"});
         TQCL_Extrato local;
         local.Inicializa("BENCH", 1, 1);
         tagREGEXT_BANPS e{};

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/test_support.h"
-#include "suite/instalacao.h"
+#include "suite/instalacao_temporaria.h"
 
 class LinhaDeComando : public ::testing::Test {
   protected:
@@ -20,13 +20,9 @@ class LinhaDeComando : public ::testing::Test {
         : empresa_(std::move(empresa)), cadastro_(std::move(cadastro)) {}
 
     void SetUp() override {
-        std::filesystem::create_directories(hives.Pasta().Em("run"));
-        std::filesystem::permissions(hives.Pasta().Em("run"), std::filesystem::perms::owner_all);
-        ::setenv("VOZ_RIVEDU_SOCKET", hives.Pasta().Em("run/rivedu.sock").c_str(), 1);
+        UsaSocketTemporario(hives.Pasta());
         std::string erro;
-        ASSERT_EQ(InstalaSuite(hives.Pasta().Em("instalacao"), erro), S_OK) << erro;
-        ASSERT_EQ(RegistraEmpresa(empresa_, hives.Pasta().Em("dados"), "", "", erro), S_OK);
-        ASSERT_EQ(CarregaEmpresa(empresa_, cadastro_, erro), S_OK) << erro;
+        ASSERT_EQ(InstalaComEmpresa(hives.Pasta(), empresa_, cadastro_, erro), S_OK) << erro;
         ASSERT_EQ(
             ExecutaPrograma(VOZSUITE_PATH, {"instalar", hives.Pasta().Em("instalacao")}).codigo, 0);
         ASSERT_EQ(ExecutaPrograma(RIVEDU_PATH, {"-RegServer"}).codigo, 0);

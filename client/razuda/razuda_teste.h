@@ -23,7 +23,7 @@
 #include "foundation/presenter.h"
 #include "foundation/registry.h"
 #include "foundation/test_support.h"
-#include "suite/instalacao.h"
+#include "suite/instalacao_temporaria.h"
 
 // Records every message box and answers with the next queued answer (IDYES / IDOK by default).
 class ApresentadorDeTeste : public IApresentador {
@@ -49,13 +49,11 @@ class JanelaRazuda : public ::testing::Test {
     static constexpr const char* kEmpresa = "Empresa Demonstração";
 
     void SetUp() override {
-        std::filesystem::create_directories(hives.Pasta().Em("run"));
-        std::filesystem::permissions(hives.Pasta().Em("run"), std::filesystem::perms::owner_all);
-        ::setenv("VOZ_RIVEDU_SOCKET", hives.Pasta().Em("run/rivedu.sock").c_str(), 1);
+        UsaSocketTemporario(hives.Pasta());
         std::string erro;
-        ASSERT_EQ(InstalaSuite(hives.Pasta().Em("instalacao"), erro), S_OK) << erro;
-        ASSERT_EQ(RegistraEmpresa(kEmpresa, hives.Pasta().Em("dados"), "", "", erro), S_OK);
-        ASSERT_EQ(CarregaEmpresa(kEmpresa, Exemplo("empresa-demo.json"), erro), S_OK) << erro;
+        ASSERT_EQ(InstalaComEmpresa(hives.Pasta(), kEmpresa, Exemplo("empresa-demo.json"), erro),
+                  S_OK)
+            << erro;
         ASSERT_EQ(
             ExecutaPrograma(VOZSUITE_PATH, {"instalar", hives.Pasta().Em("instalacao")}).codigo, 0);
         ASSERT_EQ(ExecutaPrograma(RIVEDU_PATH, {"-RegServer"}).codigo, 0);

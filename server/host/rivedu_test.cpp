@@ -25,7 +25,7 @@
 #include "server/reconciliation/conciliacao_texto.h"
 #include "server/statements/statement_records.h"
 #include "server/statements/tqcl_extrato.h"
-#include "suite/instalacao.h"
+#include "suite/instalacao_temporaria.h"
 #include "suite/registra_servicos.h"
 
 namespace {
@@ -97,17 +97,12 @@ bool Espera(const std::function<bool()>& condicao) {
 class Rivedu : public ::testing::Test {
   protected:
     void SetUp() override {
-        socket_ = hives.Pasta().Em("run/rivedu.sock");
-        std::filesystem::create_directories(hives.Pasta().Em("run"));
-        std::filesystem::permissions(hives.Pasta().Em("run"), std::filesystem::perms::owner_all);
-        ::setenv("VOZ_RIVEDU_SOCKET", socket_.c_str(), 1);
+        socket_ = UsaSocketTemporario(hives.Pasta());
         ::setenv("VOZ_SYSTEMD_DIR", hives.Pasta().Em("systemd").c_str(), 1);
         ::unsetenv("INVOCATION_ID");
         // An installation with the test company's master data under the name EMP1.
         std::string erro;
-        ASSERT_EQ(InstalaSuite(hives.Pasta().Em("instalacao"), erro), S_OK) << erro;
-        ASSERT_EQ(RegistraEmpresa("EMP1", hives.Pasta().Em("dados"), "", "", erro), S_OK) << erro;
-        ASSERT_EQ(CarregaEmpresa("EMP1", VOZ_EMPRESA_TESTES, erro), S_OK) << erro;
+        ASSERT_EQ(InstalaComEmpresa(hives.Pasta(), "EMP1", VOZ_EMPRESA_TESTES, erro), S_OK) << erro;
         ASSERT_EQ(Executa({"-RegServer"}), 0);
     }
     void TearDown() override {

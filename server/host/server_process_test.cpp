@@ -26,6 +26,7 @@
 #include "server/host/rpc/unix_stream.h"
 #include "server/host/server_process.h"
 #include "server/statements/tqcl_extrato.h"
+#include "suite/instalacao_temporaria.h"
 
 namespace {
 
@@ -45,14 +46,11 @@ class ExtratoLento : public TQCL_Extrato {
 class ServidorLento : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::filesystem::create_directories(hives.Pasta().Em("run"));
-        std::filesystem::permissions(hives.Pasta().Em("run"), std::filesystem::perms::owner_all);
-        socket_ = hives.Pasta().Em("run/rivedu.sock");
+        socket_ = UsaSocketTemporario(hives.Pasta());
         CRegistro empresa;
         ASSERT_EQ(empresa.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Empresas\\EMP"),
                   ERROR_SUCCESS);
         ASSERT_EQ(empresa.GravaTexto("CL", hives.Pasta().Caminho()), ERROR_SUCCESS);
-        ::setenv("VOZ_RIVEDU_SOCKET", socket_.c_str(), 1);
         servidor_ = fork();
         if (servidor_ == 0) {
             PreparaProcessoServidor();
