@@ -50,9 +50,9 @@ echo "== Importação do arquivo Febraban 240 do Itaú (contas lidas do arquivo)
 "$conciliacao" importar --empresa "$empresa" --leiaute "Febraban 240" \
     --arquivo "$DEMO/extrato-exemplo-febraban240.ret" --filial 0 "${periodo[@]}" || [ $? -eq 1 ]
 echo
-echo "== Importação do extrato em texto separado por \";\" da Caixa Econômica (conta 4, filial 2)"
+echo "== Importação do extrato em texto separado por \";\" da Caixa Econômica (conta 4, filial 20)"
 "$conciliacao" importar --empresa "$empresa" --leiaute "Texto separado por ; (CSV)" \
-    --arquivo "$DEMO/extrato-exemplo.csv" --filial 2 --conta 4 "${periodo[@]}"
+    --arquivo "$DEMO/extrato-exemplo.csv" --filial 20 --conta 4 "${periodo[@]}"
 
 # One account's month: the statement's balances as the bank gives them (the OFX carries the closing
 # balance, the Febraban 240 file and the text both balances), the automatic reconciliation with
@@ -97,5 +97,5 @@ mes_da_conta "Banco do Brasil" 1 3 18.430,25 17.260,92 \
     "tarifa de 30/06 ainda não lançada; cheque 854 de 29/06 ainda não compensado"
 mes_da_conta "Itaú" 1 15 7.215,60 15.431,10 \
     "depósito de cheque de 30/06 em trânsito (o banco credita em 01/07)"
-mes_da_conta "Caixa Econômica" 2 4 2.140,00 7.298,05 \
+mes_da_conta "Caixa Econômica" 20 4 2.140,00 7.298,05 \
     "DOC de 29/06 de remetente ainda não identificado; tarifa de 30/06 ainda não lançada"

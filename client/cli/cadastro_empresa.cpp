@@ -11,16 +11,33 @@
 #include "foundation/suite/parametros_empresa.h"
 #include "foundation/text.h"
 
-bool FilialCadastrada(const IdentidadeSessao& id, uint16_t filial) {
+bool FilialInformada(const IdentidadeSessao& id, uint32_t informada, uint16_t* filial) {
     CConexaoFilial filiais;
-    REG_FILIAL registro{};
-    if (filiais.Inicializa(id.empresa, id.usuario, id.sessao) < 0 ||
-        filiais.Le(filial, registro) != 0) {
-        std::fprintf(stderr, "conciliacao: a filial %u não está cadastrada na empresa %s\n",
-                     unsigned{filial}, id.empresa.c_str());
-        return false;
+    ITQCN_Filial* servidor = filiais.Inicializa(id.empresa, id.usuario, id.sessao) < 0
+                                 ? nullptr
+                                 : filiais.GetInterface();
+    uint16_t quantidade = 0;
+    if (servidor != nullptr && SUCCEEDED(servidor->CountBranches(&quantidade))) {
+        uint16_t peloNumero = 0;
+        for (uint16_t f = 1; f != 0 && f <= quantidade; ++f) {
+            REG_FILIAL registro{};
+            if (servidor->Le(f, registro) != S_OK) {
+                continue;
+            }
+            if (registro.iCodigo == informada) {
+                *filial = f;
+                return true;
+            }
+            peloNumero = f == informada ? f : peloNumero;
+        }
+        if (peloNumero != 0) {
+            *filial = peloNumero;
+            return true;
+        }
     }
-    return true;
+    std::fprintf(stderr, "conciliacao: a filial %u não está cadastrada na empresa %s\n", informada,
+                 id.empresa.c_str());
+    return false;
 }
 
 bool ContaBancariaCadastrada(const IdentidadeSessao& id, uint32_t conta) {

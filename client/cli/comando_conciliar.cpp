@@ -6,7 +6,7 @@
 namespace {
 
 constexpr const char* kUso =
-    "Uso: conciliacao conciliar --empresa NOME --filial N --conta N\n"
+    "Uso: conciliacao conciliar --empresa NOME --filial CÓDIGO --conta N\n"
     "                           --inicio DD/MM/AAAA --fim DD/MM/AAAA [--documento] [--usuario N]\n"
     "Concilia automaticamente o extrato da conta com a tesouraria no período: créditos com\n"
     "entradas da mesma data e valor (e documento, com --documento), débitos com saídas do\n"

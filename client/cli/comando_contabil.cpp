@@ -8,7 +8,7 @@
 namespace {
 
 constexpr const char* kUso =
-    "Uso: conciliacao contabil --empresa NOME --filial N --conta N\n"
+    "Uso: conciliacao contabil --empresa NOME --filial CÓDIGO --conta N\n"
     "                          --inicio DD/MM/AAAA --fim DD/MM/AAAA [--usuario N]\n"
     "Concilia o extrato da conta com os lançamentos contábeis do período e mostra as duas\n"
     "listas com a situação de cada lançamento e os totais do que ficou pendente.\n";

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kUso =
-    "Uso: conciliacao extrato --empresa NOME --filial N --conta N\n"
+    "Uso: conciliacao extrato --empresa NOME --filial CÓDIGO --conta N\n"
     "                         --inicio DD/MM/AAAA --fim DD/MM/AAAA [--csv] [--usuario N]\n"
     "Lista os lançamentos do extrato da conta no período, por data (filial 0: todas as\n"
     "filiais que o usuário pode ver), em tabela ou, com --csv, separados por \";\".\n";

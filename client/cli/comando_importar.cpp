@@ -16,11 +16,13 @@ namespace {
 
 constexpr const char* kUso =
     "Uso: conciliacao importar --empresa NOME --leiaute NOME --arquivo ARQUIVO\n"
-    "                          --filial N [--conta N] --inicio DD/MM/AAAA --fim DD/MM/AAAA\n"
+    "                          --filial CÓDIGO [--conta N] --inicio DD/MM/AAAA --fim DD/MM/AAAA\n"
     "                          [--usuario N] [--sessao N]\n"
     "                          [--sem-duplicidade | --duplicidade CAMPOS]\n"
     "                          [--simular] [--outra-conta]\n"
     "Importa um extrato bancário pelo leiaute informado (texto, OFX/OFC ou Febraban 240).\n"
+    "--filial é o código da filial mostrado na árvore e nos relatórios (o número interno também\n"
+    "vale quando nenhuma filial tem esse código).\n"
     "--conta é o número interno de uma conta bancária cadastrada (dispensado no Febraban 240,\n"
     "que a lê do arquivo; com --filial 0 vale a filial de cada conta). Por padrão lançamentos\n"
     "iguais em data, código, descrição, documento, valor e sinal são recusados como\n"
@@ -76,10 +78,12 @@ bool LeExtratoDoPedido(const Argumentos& a, const IdentidadeSessao& id, uint8_t 
                        PedidoImportacao* pedido) {
     uint32_t filial = 0;
     if (tipo == kLeiauteFebraban240) {
+        uint16_t numero = 0;
         if (!LeNumero(a, "filial", kMaiorFilial, &filial) ||
-            (filial != 0 && !FilialCadastrada(id, static_cast<uint16_t>(filial)))) {
+            (filial != 0 && !FilialInformada(id, filial, &numero))) {
             return false;
         }
+        filial = numero;
     } else if (!LeFilialEConta(a, id, false, &filial, &pedido->conta)) {
         return false;
     }

@@ -19,7 +19,8 @@ namespace {
 constexpr const char* kUso =
     "Uso: conciliacao relatorio clientes|fornecedores --help\n"
     "     conciliacao relatorio conciliacao|extrato|tesouraria --empresa NOME\n"
-    "                 --filial N --conta N --inicio DD/MM/AAAA --fim DD/MM/AAAA [--usuario N]\n"
+    "                 --filial CÓDIGO --conta N --inicio DD/MM/AAAA --fim DD/MM/AAAA [--usuario "
+    "N]\n"
     "                 [--modelo ARQUIVO] [--arquivo NOME]\n"
     "Grava o relatório de conciliação bancária (conciliacao), o do extrato (extrato) ou o de\n"
     "pendências de tesouraria e extrato (tesouraria) da conta no período em PDF, XLSX e CSV na\n"

@@ -8,9 +8,9 @@
 namespace {
 
 constexpr const char* kUso =
-    "Uso: conciliacao saldo --empresa NOME --filial N --conta N --mes MM/AAAA\n"
+    "Uso: conciliacao saldo --empresa NOME --filial CÓDIGO --conta N --mes MM/AAAA\n"
     "                       [--anterior VALOR --atual VALOR]\n"
-    "     conciliacao saldo --empresa NOME --filial N --conta N --dia DD/MM/AAAA\n"
+    "     conciliacao saldo --empresa NOME --filial CÓDIGO --conta N --dia DD/MM/AAAA\n"
     "Mostra os saldos do extrato no início e no fim do mês, ou grava-os com --anterior e\n"
     "--atual (valores como 1.234,56 ou -10,00); com --dia, mostra o saldo da conta no início\n"
     "do dia (filial 0: soma das filiais que o usuário pode ver).\n";

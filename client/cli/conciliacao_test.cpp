@@ -30,8 +30,10 @@ TEST_F(LinhaDeComando, ImportaOsTresExemplosEConciliaOMesDeCadaConta) {
               std::string::npos)
         << csv.texto;
 
+    // The branch by the code the tree and the reports show (20) is the same statement as by its
+    // number (2).
     const SaidaPrograma repetida = Importa("Texto separado por ; (CSV)", "extrato-exemplo.csv",
-                                           {"--filial", "2", "--conta", "4"});
+                                           {"--filial", "20", "--conta", "4"});
     EXPECT_NE(repetida.texto.find("(duplicadas: 11)"), std::string::npos) << repetida.texto;
     EXPECT_EQ(repetida.codigo, 3) << repetida.texto;
 

@@ -23,6 +23,8 @@ constexpr const char* kAjuda =
     "\n"
     "Use \"conciliacao COMANDO --help\" para as opções de cada um. Datas DD/MM/AAAA,\n"
     "valores 1.234,56. A empresa é a registrada na instalação (vozsuite empresa).\n"
+    "--filial é o código da filial que a árvore e os relatórios mostram (ex.: 20); o número\n"
+    "interno da filial (ex.: 2) também vale quando nenhuma filial tem esse código.\n"
     "\n"
     "Saída: 0 feito; 1 a operação falhou (importar: algumas linhas recusadas); 2 erro de uso;\n"
     "3 (importar) nada pôde ser importado ou o servidor deixou de responder.\n";

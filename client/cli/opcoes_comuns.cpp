@@ -41,9 +41,15 @@ bool LeFilialEConta(const Argumentos& a, const IdentidadeSessao& id, bool todasA
         std::fprintf(stderr, "conciliacao: --conta deve ser um número de 1 a %u\n", kMaiorConta);
         return false;
     }
-    return ((todasAsFiliais && *filial == 0) ||
-            FilialCadastrada(id, static_cast<uint16_t>(*filial))) &&
-           ContaBancariaCadastrada(id, *conta);
+    if (todasAsFiliais && *filial == 0) {
+        return ContaBancariaCadastrada(id, *conta);
+    }
+    uint16_t numero = 0;
+    if (!FilialInformada(id, *filial, &numero)) {
+        return false;
+    }
+    *filial = numero;
+    return ContaBancariaCadastrada(id, *conta);
 }
 
 bool LeIdentidade(const Argumentos& a, IdentidadeSessao* id) {

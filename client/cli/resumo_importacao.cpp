@@ -1,5 +1,7 @@
 #include "client/cli/resumo_importacao.h"
 
+#include "client/importacao/contagens_importacao.h"
+
 #include <cstdio>
 #include <string>
 
@@ -19,25 +21,12 @@ int CodigoDeSaida(const ResultadoImportacao& r) {
 }
 
 int ResumeImportacao(const ResultadoImportacao& r, bool simulacao) {
-    const auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
     if (simulacao) {
         std::printf("Simulação: nada foi gravado.\n");
     }
-    std::printf(
-        "%s lidas: %llu; %simportadas: %llu; recusadas: %llu (duplicadas: %llu); "
-        "desconsideradas (saldos): %llu\n",
-        r.porTransacao ? "Transações" : "Linhas", n(r.linhasLidas), simulacao ? "seriam " : "",
-        n(r.importados), n(r.recusados), n(r.duplicados), n(r.desconsiderados));
-    if (r.recusados > 0) {
-        std::string motivos;
-        for (size_t i = 0; i < r.recusasPorMotivo.size(); ++i) {
-            if (r.recusasPorMotivo[i] > 0) {
-                motivos += (motivos.empty() ? "" : "; ") +
-                           std::string(NomeMotivo(static_cast<MotivoRecusa>(i))) + ": " +
-                           std::to_string(r.recusasPorMotivo[i]);
-            }
-        }
-        std::printf("Recusas por motivo: %s\n", motivos.c_str());
+    std::printf("%s\n", TextoContagens(r, simulacao).c_str());
+    if (const std::string motivos = TextoRecusasPorMotivo(r); !motivos.empty()) {
+        std::printf("%s\n", motivos.c_str());
     }
     if (!r.arquivoErros.empty()) {
         std::printf("Arquivo de erros: %s\n", r.arquivoErros.c_str());

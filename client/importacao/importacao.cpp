@@ -12,6 +12,7 @@
 #include "client/importacao/campos.h"
 #include "client/importacao/chamadas_servidor.h"
 #include "client/importacao/codificacao.h"
+#include "client/importacao/contagens_importacao.h"
 #include "client/importacao/extrato_ofx.h"
 #include "client/importacao/gravacao_lancamentos.h"
 #include "client/importacao/importacao_ofx.h"
@@ -126,7 +127,8 @@ void Conclui(const GravacaoLancamentos& destino, ArquivoErros* erros,
         if (!erros) {
             return;
         }
-        interacao.Informa({kTituloImportacao, "Importação concluída com sucesso."});
+        interacao.Informa({kTituloImportacao,
+                           "Importação concluída com sucesso.\n\n" + TextoContagens(resultado)});
         return;
     }
     if (!erros) {
@@ -137,8 +139,9 @@ void Conclui(const GravacaoLancamentos& destino, ArquivoErros* erros,
     if (gravado) {
         resultado.situacao = SituacaoImportacao::ConcluidaComErros;
         if (interacao.Pergunta({kTituloImportacao,
-                                "Ocorreram erros na importação. Deseja "
-                                "visualizar o arquivo de erros?"})) {
+                                "Ocorreram erros na importação.\n\n" + TextoContagens(resultado) +
+                                    "\n" + TextoRecusasPorMotivo(resultado) +
+                                    "\n\nDeseja visualizar o arquivo de erros?"})) {
             interacao.AbreArquivoErros(erros->Caminho());
         }
         return;
@@ -296,7 +299,11 @@ ResultadoImportacao Importa(const PedidoImportacao& pedido, ITQCL_Extrato& extra
                          "duplicidade; nada foi importado."});
         return resultado;
     }
-    interacao.Informa(AvisoLinhasDesconsideradas(leiaute.iLinhasIniDesc, leiaute.iLinhasFinDesc));
+    // Header and footer lines are a text layout's; a notice of none is no news.
+    if (leiauteTexto && (leiaute.iLinhasIniDesc > 0 || leiaute.iLinhasFinDesc > 0)) {
+        interacao.Informa(
+            AvisoLinhasDesconsideradas(leiaute.iLinhasIniDesc, leiaute.iLinhasFinDesc));
+    }
 
     std::vector<_REGEXTLAYFIXOPS> campos;
     if (leiauteTexto) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "client/importacao/importacao_fixture.h"
+#include "client/importacao/motivos_recusa.h"
 #include "foundation/dates.h"
 #include "foundation/text.h"
 
@@ -36,12 +37,12 @@ TEST_F(Importacao, GravaCadaLinhaNoExtratoEscolhido) {
     EXPECT_EQ(lancamentos[1].Natureza, '-');
     EXPECT_EQ(lancamentos[1].Valor.int64, 8500000);
 
-    ASSERT_EQ(interacao.informados.size(), 2u);
-    EXPECT_EQ(interacao.informados[0].titulo, "Atenção");
+    // No header or footer line to leave out: no notice of it; the closing message counts.
+    ASSERT_EQ(interacao.informados.size(), 1u);
+    EXPECT_EQ(interacao.informados[0].titulo, "Importação");
     EXPECT_EQ(interacao.informados[0].texto,
-              "A importação vai desconsiderar 0 linha(s) de Cabeçalho e 0 linha(s) de Rodapé.");
-    EXPECT_EQ(interacao.informados[1].titulo, "Importação");
-    EXPECT_EQ(interacao.informados[1].texto, "Importação concluída com sucesso.");
+              "Importação concluída com sucesso.\n\nLinhas lidas: 2; importadas: 2; recusadas: 0 "
+              "(duplicadas: 0); desconsideradas (saldos): 0");
     EXPECT_TRUE(interacao.perguntas.empty());
     EXPECT_TRUE(interacao.errosServidor.empty());
     EXPECT_EQ(interacao.progresso.front(), (std::pair<uint64_t, uint64_t>{0, 2}));
@@ -64,7 +65,10 @@ TEST_F(Importacao, CabecalhoERodapeSaemEMarcamOArquivoDeErros) {
               "A importação vai desconsiderar 1 linha(s) de Cabeçalho e 1 linha(s) de Rodapé.");
     ASSERT_EQ(interacao.perguntas.size(), 1u);
     EXPECT_EQ(interacao.perguntas[0].texto,
-              "Ocorreram erros na importação. Deseja visualizar o arquivo de erros?");
+              "Ocorreram erros na importação.\n\nLinhas lidas: 1; importadas: 0; recusadas: 1 "
+              "(duplicadas: 0); desconsideradas (saldos): 0\nRecusas por motivo: " +
+                  std::string(NomeMotivo(MotivoRecusa::ForaDoPeriodo)) +
+                  ": 1\n\nDeseja visualizar o arquivo de erros?");
     EXPECT_EQ(interacao.abertos, std::vector<std::string>{Arquivo("ArqErros.txt")});
 }
 
@@ -235,7 +239,8 @@ TEST_F(Importacao, LeiauteDeTextoSemCamposNaoLeOArquivo) {
     const ResultadoImportacao r = Importa("01/06/2010;1;C;1,00;A\n");
     EXPECT_EQ(r.situacao, SituacaoImportacao::LeiauteSemCampos);
     EXPECT_EQ(interacao.mensagens, std::vector<uint32_t>{5828});
-    EXPECT_EQ(interacao.informados.size(), 1u);
+    // A layout without header or footer lines says nothing of them.
+    EXPECT_TRUE(interacao.informados.empty());
     EXPECT_TRUE(empresa.Lancamentos(1, 12).empty());
 }
 
@@ -260,8 +265,7 @@ TEST_F(Importacao, ArquivoQueNaoAbreOuVazio) {
     interacao.informados.clear();
     EXPECT_EQ(Importa("").situacao, SituacaoImportacao::ArquivoVazio);
     EXPECT_EQ(Importa("\xEF\xBB\xBF").situacao, SituacaoImportacao::ArquivoVazio);
-    ASSERT_EQ(interacao.informados.size(), 2u);
-    EXPECT_EQ(interacao.informados[1].titulo, "Atenção");
+    EXPECT_TRUE(interacao.informados.empty());
     EXPECT_TRUE(interacao.perguntas.empty());
     EXPECT_FALSE(ExisteErros());
 }
@@ -411,7 +415,7 @@ TEST_F(Importacao, LeiauteQueNaoLeNenhumLancamentoEFalha) {
     EXPECT_EQ(r.situacao, SituacaoImportacao::NenhumLancamento);
     ASSERT_EQ(interacao.avisos.size(), 1u);
     EXPECT_NE(interacao.avisos[0].texto.find("Nenhum lançamento"), std::string::npos);
-    EXPECT_EQ(interacao.informados.size(), 1u);
+    EXPECT_TRUE(interacao.informados.empty());
 }
 
 TEST_F(Importacao, Utf16ComMarcaComoUtf8) {

@@ -1,6 +1,8 @@
 #include "client/razuda/aplicacao.h"
 
 #include "client/razuda/dialogo_empresa.h"
+#include "client/razuda/relatorio_servidor.h"
+#include "foundation/paths.h"
 
 SessaoRazuda IniciaRazuda(const CTQParametros& parametros, EscolhaEmpresa escolha) {
     SessaoRazuda sessao;
@@ -11,6 +13,10 @@ SessaoRazuda IniciaRazuda(const CTQParametros& parametros, EscolhaEmpresa escolh
         sessao.janela.reset();
         sessao.doc.reset();
         return sessao;
+    }
+    // Reports a viewer showed before the program last ended abnormally.
+    if (std::string pasta; CaminhoRelatorios(pasta) == 0) {
+        RemoveRelatoriosAntigos(pasta);
     }
     sessao.janela->Ativa();
     return sessao;

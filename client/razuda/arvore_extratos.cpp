@@ -3,7 +3,10 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <vector>
 
 #include "client/razuda/documento.h"
@@ -229,6 +232,50 @@ QTreeWidgetItem* CRAZUDAView::NoDoMes(uint16_t filial, uint16_t conta, const QSt
         }
     }
     return nullptr;
+}
+
+bool CRAZUDAView::RestauraSelecao(uint16_t filial, uint16_t conta, uint16_t inicio, uint16_t fim) {
+    QTreeWidgetItem* alvo = nullptr;
+    for (const auto& [chave, no] : indice_) {
+        const int nivel = no->data(0, kNivel).toInt();
+        if (Dado(no, kFilial) != filial ||
+            (conta == 0 ? nivel != kNivelFilial
+                        : nivel != kNivelConta || Dado(no, kConta) != conta)) {
+            continue;
+        }
+        alvo = no;
+        break;
+    }
+    if (alvo == nullptr || filial == 0) {
+        return false;
+    }
+    const uint16_t mes = MesAnoDaData(inicio);
+    if (conta != 0 && inicio == DataDoMesAno(1, mes) && fim == DataDoMesAno(31, mes)) {
+        if (QTreeWidgetItem* noMes =
+                NoDoMes(filial, conta, QString::fromStdString(TextoNoMes(mes)))) {
+            alvo = noMes;
+        }
+    }
+    for (QTreeWidgetItem* pai = alvo->parent(); pai != nullptr; pai = pai->parent()) {
+        pai->setExpanded(true);
+    }
+    setCurrentItem(alvo);
+    scrollToItem(alvo);
+    return true;
+}
+
+int CRAZUDAView::LarguraNecessaria() const {
+    const QFontMetrics medidas(font());
+    int maior = 0;
+    for (QTreeWidgetItemIterator it(const_cast<CRAZUDAView*>(this)); *it != nullptr; ++it) {
+        int nivel = 1;
+        for (const QTreeWidgetItem* pai = (*it)->parent(); pai != nullptr; pai = pai->parent()) {
+            ++nivel;
+        }
+        maior = std::max(maior, nivel * indentation() + medidas.horizontalAdvance((*it)->text(0)));
+    }
+    return maior + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() +
+           medidas.averageCharWidth();
 }
 
 void CRAZUDAView::RegistraLancamento(const tagREGEXT_BANPS& e) {

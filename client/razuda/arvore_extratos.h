@@ -24,6 +24,13 @@ class CRAZUDAView : public QTreeWidget {
     void RegistraLancamento(const tagREGEXT_BANPS& e);
     // The node of a month under an account: "MM/YY"; null when absent.
     QTreeWidgetItem* NoDoMes(uint16_t filial, uint16_t conta, const QString& mes) const;
+    // Selects, after a rebuild, the node that stands for a selection the tree made before: the
+    // month of `inicio` when the period is that month, else the account, else the branch. In
+    // statements mode this loads the grid and the form as a click would. False when the tree no
+    // longer has the node (nothing is selected then).
+    bool RestauraSelecao(uint16_t filial, uint16_t conta, uint16_t inicio, uint16_t fim);
+    // The width that shows every node's whole text, expanded or not, with the scroll bar.
+    int LarguraNecessaria() const;
 
   private:
     void SelecaoMudou();

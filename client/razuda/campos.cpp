@@ -1,5 +1,8 @@
 #include "client/razuda/campos.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -8,6 +11,7 @@
 #include <cstring>
 
 #include "client/razuda/documento.h"
+#include "client/razuda/mensagens_qt.h"
 #include "foundation/dates.h"
 #include "foundation/money_text.h"
 #include "foundation/text.h"
@@ -84,6 +88,22 @@ void CampoData::SetData(uint16_t data) {
     setText(data == 0
                 ? QString()
                 : QString::asprintf("%02u/%02u/%04u", unsigned(dia), unsigned(mes), unsigned(ano)));
+}
+
+void CampoData::focusOutEvent(QFocusEvent* evento) {
+    QLineEdit::focusOutEvent(evento);
+    const Qt::FocusReason razao = evento->reason();
+    const QWidget* destino = QApplication::focusWidget();
+    if (mensagemInvalida_ == 0 || avisando_ || Vazio() || Data() != 0 ||
+        razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason ||
+        qobject_cast<const QAbstractButton*>(destino) != nullptr) {
+        return;
+    }
+    avisando_ = true;
+    MostraMensagemCL(mensagemInvalida_);
+    avisando_ = false;
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
 }
 
 CampoMes::CampoMes(QWidget* pai) : QLineEdit(pai) {

@@ -29,6 +29,18 @@ class CampoData : public QLineEdit {
     uint16_t Data() const;
     void SetData(uint16_t data);
     bool Vazio() const;
+    // A typed text that is no date (31/06/2010) is refused when the field is left for another
+    // field, with message `mensagem` of the module, and the field keeps the focus. Leaving it for a
+    // button (OK checks it itself, Cancelar needs no date), another window or a menu does not
+    // check it. 0: checked only by its dialog.
+    void RecusaDataInvalidaAoSair(uint32_t mensagem) { mensagemInvalida_ = mensagem; }
+
+  protected:
+    void focusOutEvent(QFocusEvent* evento) override;
+
+  private:
+    uint32_t mensagemInvalida_ = 0;
+    bool avisando_ = false;
 };
 
 class CampoMes : public QLineEdit {

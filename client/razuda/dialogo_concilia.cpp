@@ -21,8 +21,6 @@ namespace {
 constexpr uint32_t kFilialInvalida = 507;
 constexpr uint32_t kContaVazia = 522;
 constexpr uint32_t kContaInvalida = 506;
-constexpr uint32_t kDataInicialInvalida = 504;
-constexpr uint32_t kDataFinalInvalida = 505;
 constexpr uint32_t kInicioAposFim = 5839;
 
 QLabel* Descricao(QWidget* pai) {
@@ -57,9 +55,9 @@ bool PeriodoDoRelatorioValido(CRAZUDADoc* doc, CampoData* inicio, CampoData* fim
     const uint16_t ate = fim->Data();
     std::pair<uint32_t, CampoData*> erro{0, nullptr};
     if (de == 0 || !DataNoPeriodo(de, primeiro, ultimo)) {
-        erro = {kDataInicialInvalida, inicio};
+        erro = {kDataInicialInvalidaRelatorio, inicio};
     } else if (ate == 0 || !DataNoPeriodo(ate, primeiro, ultimo)) {
-        erro = {kDataFinalInvalida, fim};
+        erro = {kDataFinalInvalidaRelatorio, fim};
     } else if (DataAntes(ate, de)) {
         erro = {kInicioAposFim, inicio};
     }
@@ -102,6 +100,8 @@ CConciliaDlg::CConciliaDlg(CRAZUDADoc* documento, RelatorioDaConta relatorio, QW
       ok_(new QPushButton(QStringLiteral("OK"), this)) {
     setWindowTitle(Titulo(relatorio));
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    inicio_->RecusaDataInvalidaAoSair(kDataInicialInvalidaRelatorio);
+    fim_->RecusaDataInvalidaAoSair(kDataFinalInvalidaRelatorio);
     ok_->setDefault(true);
 
     auto* grade = new QGridLayout;

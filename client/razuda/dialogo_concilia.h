@@ -67,6 +67,10 @@ class CConciliaDlg : public QDialog {
     QPushButton* ok_;
 };
 
+// The messages of a report period's start and end that are no dates.
+inline constexpr uint32_t kDataInicialInvalidaRelatorio = 504;
+inline constexpr uint32_t kDataFinalInvalidaRelatorio = 505;
+
 // Checks a report period typed in two date fields against the company period of the document:
 // messages 504 and 505 for a start or end that is no date or lies outside it, 5839 for a start
 // after the end; the focus goes to the field in error. True when the period is right.

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -191,6 +192,8 @@ void CImportacaoDlg::CriaControles() {
     nomeConta_ = Discreto(this);
     dataInicial_ = new CampoData(this);
     dataFinal_ = new CampoData(this);
+    dataInicial_->RecusaDataInvalidaAoSair(kDataInicialInvalida);
+    dataFinal_->RecusaDataInvalidaAoSair(kDataFinalInvalida);
     verificar_ =
         new QCheckBox(QStringLiteral("&Verificar dados para não permitir duplicidade"), this);
     grupoCampos_ = new QGroupBox(QStringLiteral("Dados que devem ser verificados"), this);
@@ -216,7 +219,8 @@ void CImportacaoDlg::CriaControles() {
     tabela_->setColumnWidth(ModeloPrevia::Historico, largura("PAGTO BOLETO IMOBILIÁRIA BOA VISTA"));
     tabela_->setColumnWidth(ModeloPrevia::Valor, largura("9.999.999.999,99"));
     tabela_->setColumnWidth(ModeloPrevia::Sinal, largura("D/C"));
-    tabela_->setColumnWidth(ModeloPrevia::Situacao, largura("Recusada: Data fora do período"));
+    larguraSituacao_ = largura("Recusada: Data fora do período");
+    tabela_->setColumnWidth(ModeloPrevia::Situacao, larguraSituacao_);
     tabela_->horizontalHeader()->setStretchLastSection(true);
     tabela_->setMinimumHeight(tabela_->verticalHeader()->defaultSectionSize() * 12);
     resumo_ = new QLabel(this);
@@ -547,6 +551,11 @@ void CImportacaoDlg::MostraPrevia(uint64_t numero, std::shared_ptr<const PreviaI
     }
     resumo_->setText(Resumo(*previa));
     modelo_->Mostra(std::move(previa));
+    // A refusal's reason is read whole: the column grows to it, never below its first width.
+    tabela_->resizeColumnToContents(ModeloPrevia::Situacao);
+    tabela_->setColumnWidth(
+        ModeloPrevia::Situacao,
+        std::max(larguraSituacao_, tabela_->columnWidth(ModeloPrevia::Situacao)));
     emit PreviaAtualizada();
 }
 

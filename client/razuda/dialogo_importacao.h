@@ -104,6 +104,7 @@ class CImportacaoDlg : public QDialog {
     QCheckBox* verificar_;
     QGroupBox* grupoCampos_;
     QCheckBox* campos_[6];
+    int larguraSituacao_ = 0;
     QTableView* tabela_;
     QLabel* resumo_;
     QProgressBar* progresso_;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -18,7 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "client/razuda/arvore_extratos.h"
+#include "client/razuda/comandos.h"
 #include "client/razuda/dialogo_importacao.h"
+#include "client/razuda/formulario_lancamento.h"
+#include "client/razuda/grade_extratos.h"
+#include "client/razuda/janela_principal.h"
 #include "client/razuda/modelo_previa.h"
 #include "client/razuda/perfil.h"
 #include "client/razuda/razuda_teste.h"
@@ -165,11 +172,31 @@ TEST_F(DialogoImportacao, ImportaCadaExemploNoSeuExtrato) {
         uint16_t filial;
         uint16_t conta;
         int32_t importados;
-        bool comErros;  // lines of accounts the company does not have
+        std::string mensagem;  // the closing message
+        bool avisaCabecalho;   // the layout leaves out header lines
     } casos[] = {
-        {{kOfx, "extrato-exemplo.ofx", "1", "1.1.01.001"}, 1, 3, 12, false},
-        {{kFebraban, "extrato-exemplo-febraban240.ret", "", ""}, 1, 15, 9, true},
-        {{kCsv, "extrato-exemplo.csv", "20", "1.1.01.002"}, 2, 4, 11, false},
+        {{kOfx, "extrato-exemplo.ofx", "1", "1.1.01.001"},
+         1,
+         3,
+         12,
+         "Importação concluída com sucesso.\n\nTransações lidas: 12; importadas: 12; recusadas: "
+         "0 (duplicadas: 0); desconsideradas (saldos): 0",
+         false},
+        {{kFebraban, "extrato-exemplo-febraban240.ret", "", ""},
+         1,
+         15,
+         9,
+         "Ocorreram erros na importação.\n\nLinhas lidas: 17; importadas: 9; recusadas: 2 "
+         "(duplicadas: 0); desconsideradas (saldos): 0\nRecusas por motivo: Conta bancária não "
+         "cadastrada: 2\n\nDeseja visualizar o arquivo de erros?",
+         false},
+        {{kCsv, "extrato-exemplo.csv", "20", "1.1.01.002"},
+         2,
+         4,
+         11,
+         "Importação concluída com sucesso.\n\nLinhas lidas: 13; importadas: 11; recusadas: 0 "
+         "(duplicadas: 0); desconsideradas (saldos): 2",
+         true},
     };
     for (Caso& c : casos) {
         SCOPED_TRACE(c.escolha.arquivo);
@@ -187,10 +214,63 @@ TEST_F(DialogoImportacao, ImportaCadaExemploNoSeuExtrato) {
         });
         EXPECT_TRUE(importou);
         EXPECT_EQ(Quantidade(c.filial, c.conta), c.importados);
-        EXPECT_EQ(Mostrou("Ocorreram erros na importação. Deseja visualizar o arquivo de erros?"),
-                  c.comErros);
-        EXPECT_EQ(Mostrou("Importação concluída com sucesso."), !c.comErros);
+        // The closing message counts what was read, imported and refused; only a text layout
+        // that leaves out header or footer lines says so before the import.
+        EXPECT_TRUE(Mostrou(c.mensagem)) << apresentador.mensagens.back();
+        if (c.escolha.leiaute == kCsv) {
+            QMessageBox caixa(QMessageBox::Information, QStringLiteral("Importação"),
+                              QString::fromStdString(c.mensagem), QMessageBox::Ok, Janela());
+            caixa.show();
+            Captura(&caixa, "importacao_mensagem_final");
+        }
+        EXPECT_EQ(Mostrou("A importação vai desconsiderar 1 linha(s) de Cabeçalho e 0 linha(s) de "
+                          "Rodapé."),
+                  c.avisaCabecalho);
     }
+}
+
+// The tree keeps the month the user chose through an import (into another account) and F5, and
+// the grid and the form show that month again.
+TEST_F(DialogoImportacao, ArvoreMantemOMesEscolhidoDepoisDaImportacaoEDoF5) {
+    ImportaExemplos();
+    AbreEmpresa();
+    CRAZUDAView* arvore = Janela()->Arvore();
+    const QString junho = QStringLiteral("06/10");
+    QTreeWidgetItem* mes = arvore->NoDoMes(1, 3, junho);
+    ASSERT_NE(mes, nullptr);
+    arvore->setCurrentItem(mes);
+    const int linhas = Janela()->Grade()->model()->rowCount();
+    ASSERT_GT(linhas, 0);
+    const auto mantem = [&](const char* depois) {
+        SCOPED_TRACE(depois);
+        QTreeWidgetItem* atual = arvore->currentItem();
+        ASSERT_NE(atual, nullptr);
+        EXPECT_EQ(atual, arvore->NoDoMes(1, 3, junho));
+        for (QTreeWidgetItem* p = atual->parent(); p; p = p->parent()) {
+            EXPECT_TRUE(p->isExpanded()) << p->text(0).toStdString();
+        }
+        EXPECT_EQ(Janela()->Grade()->model()->rowCount(), linhas);
+        EXPECT_EQ(Doc()->FilialAtual(), 1);
+        EXPECT_EQ(Doc()->ContaAtual(), 3);
+        EXPECT_TRUE(Doc()->EmInclusao());
+    };
+
+    Janela()->Acao(comando::kAtualizar)->trigger();
+    mantem("F5");
+
+    const std::string csv = hives.Pasta().Em("um-deposito.csv");
+    GravaArquivo(csv, "data;documento;sinal;valor;histórico\n15/06/2010;901;C;10,00;DEPOSITO\n");
+    apresentador.respostas = {IDOK};
+    NoProximoDialogo([&](QDialog* aberto) {
+        auto* d = qobject_cast<CImportacaoDlg*>(aberto);
+        ASSERT_NE(d, nullptr);
+        Escolhe(*d, {kCsv, csv, "20", "1.1.01.002"});
+        Clica(*d, "ok");
+    });
+    Janela()->Acao(comando::kImportar)->trigger();
+    EXPECT_EQ(Quantidade(2, 4), 12);
+    mantem("importação");
+    Captura(Janela(), "arvore_depois_da_importacao");
 }
 
 TEST_F(DialogoImportacao, ArquivoUtf8OuWindows1252ImportaIgual) {
@@ -352,6 +432,32 @@ TEST_F(DialogoImportacao, ValidacaoMostraAMensagemEPoeOFocoNoCampo) {
     EXPECT_EQ(Quantidade(2, 4), 0);
 }
 
+// A date that does not exist is refused as the field is left, with the message OK would give;
+// leaving it for "Cancelar" asks nothing.
+TEST_F(DialogoImportacao, DataInexistenteRecusadaAoSairDoCampo) {
+    AbreEmpresa();
+    CImportacaoDlg d(Doc(), Janela());
+    d.show();
+    QApplication::setActiveWindow(&d);
+    auto* inicial = Filho<QLineEdit>(&d, "dataInicial");
+    inicial->setFocus();
+    inicial->setText(QStringLiteral("31/06/2010"));
+    apresentador.mensagens.clear();
+    QTest::keyClick(inicial, Qt::Key_Tab);
+    ASSERT_EQ(apresentador.mensagens.size(), 1u);
+    EXPECT_EQ(apresentador.mensagens[0], "Data inicial inválida. Informe uma data inicial válida.");
+    EXPECT_EQ(QApplication::focusWidget(), inicial);
+
+    apresentador.mensagens.clear();
+    Filho<QPushButton>(&d, "cancelar")->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(apresentador.mensagens.empty());
+    inicial->setText(QStringLiteral("30/06/2010"));
+    inicial->setFocus();
+    QTest::keyClick(inicial, Qt::Key_Tab);
+    EXPECT_TRUE(apresentador.mensagens.empty());
+    EXPECT_NE(QApplication::focusWidget(), inicial);
+}
+
 TEST_F(DialogoImportacao, FebrabanDispensaAContaEAceitaTodasAsFiliais) {
     AbreEmpresa();
     CImportacaoDlg d(Doc(), Janela());
@@ -382,8 +488,16 @@ TEST_F(DialogoImportacao, ProcurarComecaNaUltimaPastaEGuardaAEscolhida) {
         EXPECT_EQ(arquivos->directory().absolutePath().toStdString(), pasta);
         EXPECT_TRUE(arquivos->nameFilters().constFirst().contains(QStringLiteral("*.ofx")));
         EXPECT_TRUE(arquivos->nameFilters().constFirst().contains(QStringLiteral("*.ret")));
-        arquivos->selectFile(QString::fromStdString(ofx));
+        // The dialog reads its folders on a thread of its own: the choice holds once it has.
+        const QStringList escolha{QString::fromStdString(ofx)};
+        arquivos->selectFile(escolha.front());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return arquivos->selectedFiles() == escolha; }, 10000))
+            << arquivos->selectedFiles().join(',').toStdString();
         static_cast<QDialog*>(arquivos)->accept();
+        if (arquivos->isVisible()) {
+            ADD_FAILURE() << "o diálogo de arquivos não aceitou a escolha";
+            arquivos->reject();
+        }
     });
     Clica(d, "procurar");
     EXPECT_EQ(Filho<QLineEdit>(&d, "arquivo")->text().toStdString(), ofx);

@@ -27,6 +27,8 @@ CRelatorioClientesDlg::CRelatorioClientesDlg(CRAZUDADoc* documento, bool fornece
     situacao_->addItems({QStringLiteral("Todos os lançamentos"), QStringLiteral("Conciliados"),
                          QStringLiteral("Pendentes")});
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    inicio_->RecusaDataInvalidaAoSair(kDataInicialInvalidaRelatorio);
+    fim_->RecusaDataInvalidaAoSair(kDataFinalInvalidaRelatorio);
     ok_->setDefault(true);
 
     auto* grade = new QGridLayout;

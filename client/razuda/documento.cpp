@@ -306,6 +306,10 @@ void CRAZUDADoc::SetPeriodoAtual(uint16_t inicio, uint16_t fim) {
 }
 
 void CRAZUDADoc::ReconstroiVisoes() {
+    const uint16_t filial = filialAtual_;
+    const uint16_t conta = contaAtual_;
+    const uint16_t inicio = inicioAtual_;
+    const uint16_t fim = fimAtual_;
     arvore_->LimpaArvore();
     arvore_->ConstroiArvore();
     arvore_->setEnabled(true);
@@ -314,8 +318,17 @@ void CRAZUDADoc::ReconstroiVisoes() {
         formulario_->IniciaEmpresa();
         grade_->SetEmpresaImpressao(QString::fromStdString(empresa_));
         grade_->Habilita(true);
-        grade_->CarregaLancamentos(filialAtual_, contaAtual_, inicioAtual_, fimAtual_);
-    } else {
+    }
+    // The tree keeps its place: selecting the node again reloads the grid and clears the form for
+    // it; a selection the tree no longer has leaves nothing selected and the grid empty.
+    if (!arvore_->RestauraSelecao(filial, conta, inicio, fim)) {
+        filialAtual_ = contaAtual_ = inicioAtual_ = fimAtual_ = 0;
+        grade_->LimpaGrade();
+        if (modoExtratos_) {
+            formulario_->LimpaFormulario();
+        }
+    }
+    if (!modoExtratos_) {
         gradeLeiautes_->SetEmpresaImpressao(QString::fromStdString(empresa_));
         gradeLeiautes_->Habilita(true);
         gradeLeiautes_->Carrega();

@@ -73,6 +73,7 @@ CRAZUDAForm::CRAZUDAForm(CRAZUDADoc* documento, QWidget* pai) : QWidget(pai), do
     saldo_->setReadOnly(true);
     saldo_->setFocusPolicy(Qt::NoFocus);
     data_ = new CampoData(this);
+    data_->RecusaDataInvalidaAoSair(5801);
     codigoMovimento_ = new QComboBox(this);
     codigoMovimento_->setEditable(true);
     codigoMovimento_->setInsertPolicy(QComboBox::NoInsert);
@@ -136,7 +137,13 @@ void CRAZUDAForm::Dispoe() {
     grade->addWidget(data_, 2, 1, Qt::AlignLeft);
     grade->addWidget(RotuloCampo(QStringLiteral("Código Movimento:"), this), 2, 2);
     grade->addWidget(codigoMovimento_, 2, 3);
-    grade->addWidget(descricaoMovimento_, 2, 4);
+    auto* descricao = new QHBoxLayout;
+    descricao->setSpacing(8);
+    QLabel* rotuloDescricao = RotuloCampo(QStringLiteral("Descrição:"), this);
+    rotuloDescricao->setBuddy(descricaoMovimento_);
+    descricao->addWidget(rotuloDescricao);
+    descricao->addWidget(descricaoMovimento_, 1);
+    grade->addLayout(descricao, 2, 4);
     grade->addWidget(RotuloCampo(QStringLiteral("Documento:"), this), 3, 0);
     grade->addWidget(documento_, 3, 1);
     grade->addWidget(RotuloCampo(QStringLiteral("Valor:"), this), 3, 2);

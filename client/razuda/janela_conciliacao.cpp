@@ -6,8 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "client/razuda/campos.h"
 #include "client/razuda/documento.h"
@@ -63,6 +66,8 @@ CConciliacaoJanela::CConciliacaoJanela(CRAZUDADoc* documento, QWidget* dono,
       contabil_(new PainelContabil(documento, this)) {
     setWindowTitle(QStringLiteral("Conciliação Bancária"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    inicio_->RecusaDataInvalidaAoSair(kInicioInvalido);
+    fim_->RecusaDataInvalidaAoSair(kFimInvalido);
     setSizeGripEnabled(true);
 
     situacao_->addItems(
@@ -114,7 +119,9 @@ CConciliacaoJanela::CConciliacaoJanela(CRAZUDADoc* documento, QWidget* dono,
     connect(abas_, &QTabWidget::currentChanged, this, &CConciliacaoJanela::AbaMudou);
     connect(tesouraria_, &PainelTesouraria::Alterado, this, &CConciliacaoJanela::AtualizaGrade);
 
-    resize(1280, 760);
+    // Wide enough for both sides' histories where the screen allows it.
+    const QRect tela = screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    resize(std::min(1600, std::max(1280, tela.width() - 40)), std::min(800, tela.height() - 40));
     restoreGeometry(QByteArray::fromStdString(PerfilAplicacao::LeBinario(kSecao, "Janela")));
     tesouraria_->VerificarDocumento()->setChecked(
         PerfilAplicacao::LeInteiro(kSecao, "Verificar Documento", 0) != 0);
@@ -237,4 +244,6 @@ void AbreConciliacao(CRAZUDADoc* doc, QWidget* dono, const tagREGEXT_BANPS* sele
     }
     CConciliacaoJanela janela(doc, dono, selecionado);
     janela.exec();
+    // What the screen reconciled or undid changes the entries the grid and the form show.
+    doc->Atualizar();
 }

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "client/razuda/arvore_extratos.h"
@@ -33,6 +34,8 @@
 namespace {
 
 constexpr const char* kVertConciliacao = "SplitterVertConciliacao";
+// The tree's least width on a first start.
+constexpr int kLarguraArvore = 340;
 constexpr const char* kHorzConciliacao = "SplitterHorzConciliacao";
 constexpr const char* kHorzLeiaute = "SplitterHorzLeiaute";
 constexpr const char* kSecaoJanela = "Settings";
@@ -69,7 +72,7 @@ CMainFrame::CMainFrame(CRAZUDADoc* documento) : doc_(documento) {
     indicadorFiltro_->setVisible(false);
     statusBar()->addPermanentWidget(indicadorFiltro_);
     statusBar()->addPermanentWidget(usuarioEmpresa_);
-    resize(1180, 760);
+    resize(1280, 800);
 
     connect(doc_, &CRAZUDADoc::TituloMudou, this, &QWidget::setWindowTitle);
     connect(doc_, &CRAZUDADoc::EstadoMudou, this, [this] {
@@ -287,7 +290,7 @@ void CMainFrame::CriaPaineis() {
     interno_->addWidget(extratos ? static_cast<QWidget*>(formulario_) : formularioLeiaute_);
     externo_->setStretchFactor(1, 1);
     interno_->setStretchFactor(0, 1);
-    externo_->setSizes({340, 840});
+    externo_->setSizes({kLarguraArvore, width() - kLarguraArvore});
     interno_->setSizes({420, 260});
     if (!extratos) {
         externo_->EscondeColuna(0);
@@ -528,8 +531,7 @@ void CMainFrame::Importar() {
 void CMainFrame::ConfigurarArvore() {
     CConfiguraArvoreDlg dialogo(doc_, this);
     if (dialogo.exec() == QDialog::Accepted) {
-        arvore_->LimpaArvore();
-        arvore_->ConstroiArvore();
+        doc_->Atualizar();
     }
 }
 
@@ -561,6 +563,9 @@ void CMainFrame::Ativa() {
     if (texto.empty() ||
         std::sscanf(texto.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d%c", &flags, &mostra, &v[0], &v[1],
                     &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &resto) != 10) {
+        // No saved placement: the tree takes the width of its texts, up to nearly half the window.
+        const int arvore = std::min(arvore_->LarguraNecessaria(), width() * 45 / 100);
+        externo_->setSizes({std::max(arvore, kLarguraArvore), width() - arvore});
         show();
         return;
     }

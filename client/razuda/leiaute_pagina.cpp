@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,8 @@ namespace {
 constexpr const char* kFonte = "LeiauteDlg";
 constexpr int kTamanhoNome = 30;
 constexpr int kDigitosOrdem = 3;
+// Rows of the field grid always in sight.
+constexpr int kLinhasVisiveis = 5;
 constexpr int kMaiorTamanho = 255;
 
 constexpr uint32_t kErroQuantidadeCampos = 203025;
@@ -125,6 +128,10 @@ CLeiauteDlg::CLeiauteDlg(CRAZUDADoc* documento, QWidget* pai)
     }
     entradas->addLayout(botoes, 0, 7);
 
+    // Five whole rows of fields stay in sight however small the pane.
+    grade_->setMinimumHeight(grade_->horizontalHeader()->sizeHint().height() +
+                             grade_->verticalHeader()->defaultSectionSize() * kLinhasVisiveis +
+                             2 * grade_->frameWidth());
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(cabecalho);
     layout->addWidget(grade_, 1);

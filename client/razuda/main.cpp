@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/razuda/aplicacao.h"
+#include "client/razuda/idioma.h"
 #include "client/razuda/mensagens_qt.h"
 #include "suite/registra_servicos.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Conciliação Bancária"));
     QApplication::setOrganizationName(QStringLiteral("VO Zerovire"));
+    InstalaIdiomaPortugues(app);
     ApresentadorQt apresentador;
     DefineApresentador(&apresentador);
     RegistraServicosSuite();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "client/razuda/idioma.h"
 #include "suite/registra_servicos.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    InstalaIdiomaPortugues(app);
     RegistraServicosSuite();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

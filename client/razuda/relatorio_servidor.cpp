@@ -3,7 +3,10 @@
 #include <QRandomGenerator>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <regex>
 
 #include "client/razuda/documento.h"
 #include "foundation/paths.h"
@@ -18,6 +21,9 @@ constexpr uint32_t kErroInicializa = 203220;
 constexpr uint32_t kErroFinaliza = 203238;
 
 std::atomic<int> contadorNomes{0};
+
+// The extensions of a report's files.
+constexpr const char* kExtensoes[] = {".pdf", ".xlsx", ".csv"};
 
 }  // namespace
 
@@ -54,4 +60,28 @@ std::optional<RelatorioGerado> GeraNoServidor(CRAZUDADoc* doc, std::string_view 
     CaminhoRelatorios(pasta);
     gerado.base = JuntaCaminho(pasta, arquivo.substr(0, arquivo.size() - 4));
     return gerado;
+}
+
+void RemoveArquivosRelatorio(const std::string& base) {
+    std::error_code erro;
+    for (const char* extensao : kExtensoes) {
+        std::filesystem::remove(base + extensao, erro);
+    }
+}
+
+int RemoveRelatoriosAntigos(const std::string& pasta) {
+    // The codes of the reports the client shows; NomeTemporarioRelatorio makes the rest.
+    static const std::regex kTemporario("(CBN|EXT|CBT|COC|COF)[0-9A-Z]{3}[0-9]+\\.(pdf|xlsx|csv)");
+    const auto limite = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    int removidos = 0;
+    std::error_code erro;
+    for (const auto& entrada : std::filesystem::directory_iterator(pasta, erro)) {
+        const std::string nome = entrada.path().filename().string();
+        if (!entrada.is_regular_file(erro) || !std::regex_match(nome, kTemporario) ||
+            entrada.last_write_time(erro) >= limite) {
+            continue;
+        }
+        removidos += std::filesystem::remove(entrada.path(), erro) ? 1 : 0;
+    }
+    return removidos;
 }

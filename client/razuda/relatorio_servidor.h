@@ -32,3 +32,11 @@ std::optional<RelatorioGerado> GeraNoServidor(CRAZUDADoc* doc, std::string_view 
 // "<code>", three random characters (digits and upper-case letters), a counter that grows with
 // every name the program makes, and ".tmp".
 std::string NomeTemporarioRelatorio(std::string_view codigo);
+
+// Removes the PDF, the spreadsheet and the CSV of a report shown from its temporary name (`base`
+// as GeraNoServidor gives it).
+void RemoveArquivosRelatorio(const std::string& base);
+// Removes from `pasta` the files of reports shown under a temporary name that are older than a
+// day: what a viewer left when the program did not end normally. Files of other names are kept.
+// Gives how many were removed.
+int RemoveRelatoriosAntigos(const std::string& pasta);

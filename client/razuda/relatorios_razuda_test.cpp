@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -36,6 +38,7 @@
 #include "client/razuda/links_pdf.h"
 #include "client/razuda/modelos_relatorio.h"
 #include "client/razuda/razuda_teste.h"
+#include "client/razuda/relatorio_servidor.h"
 #include "client/razuda/visualizador_relatorio.h"
 #include "foundation/dates.h"
 #include "foundation/messages.h"
@@ -231,6 +234,39 @@ TEST_F(RelatoriosRazuda, RelatorioDeConciliacaoAbreNoVisualizadorComAPrimeiraPag
     EXPECT_GT(qGray(tela.pixel(primeira.left() + 3, primeira.top() + 3)), 240);
     EXPECT_LT(qGray(tela.pixel(primeira.left() - 3, primeira.top() + 3)), 240);
     Captura(v, "relatorio_conciliacao_visualizador");
+
+    // Esc closes it, and the report's files it showed go with it.
+    const QString base = v->Base();
+    ASSERT_TRUE(QFile::exists(base + QStringLiteral(".pdf")));
+    QPointer<CVisualizadorRelatorio> aberto(v);
+    v->activateWindow();
+    QTest::keyClick(v, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aberto.isNull(); }, 5000));
+    for (const char* extensao : {".pdf", ".xlsx", ".csv"}) {
+        EXPECT_FALSE(QFile::exists(base + QString::fromLatin1(extensao))) << extensao;
+    }
+}
+
+// Report files shown under a temporary name and left by a run that did not end are removed
+// when a day old; files of other names, and younger ones, stay.
+TEST(RelatoriosAntigos, SaemOsTemporariosDeMaisDeUmDia) {
+    PastaTemporaria pasta;
+    const auto cria = [&](const std::string& nome, std::chrono::hours idade) {
+        GravaArquivo(pasta.Em(nome), "x");
+        std::filesystem::last_write_time(pasta.Em(nome),
+                                         std::filesystem::file_time_type::clock::now() - idade);
+    };
+    cria("CBNA7Q12.pdf", std::chrono::hours(25));
+    cria("CBNA7Q12.xlsx", std::chrono::hours(25));
+    cria("EXT0ZZ3.csv", std::chrono::hours(48));
+    cria("CBTK2M4.pdf", std::chrono::hours(2));
+    cria("Conciliação junho.pdf", std::chrono::hours(200));
+    cria("CBN.modelo", std::chrono::hours(200));
+    EXPECT_EQ(RemoveRelatoriosAntigos(pasta.Em("")), 3);
+    EXPECT_FALSE(std::filesystem::exists(pasta.Em("CBNA7Q12.pdf")));
+    EXPECT_TRUE(std::filesystem::exists(pasta.Em("CBTK2M4.pdf")));
+    EXPECT_TRUE(std::filesystem::exists(pasta.Em("Conciliação junho.pdf")));
+    EXPECT_TRUE(std::filesystem::exists(pasta.Em("CBN.modelo")));
 }
 
 TEST_F(RelatoriosRazuda, OsDemaisRelatoriosAbremNoVisualizador) {
@@ -480,11 +516,20 @@ TEST_F(RelatoriosRazuda, ImpressaoESalvarComoUsamOsArquivosDoRelatorio) {
 
     // "Salvar como..." with the spreadsheet's type and a name without extension.
     const std::string copia = hives.Pasta().Em("conciliacao-junho");
-    QuandoAbrir<QFileDialog>([this](QFileDialog* d) {
-        d->setDirectory(QString::fromStdString(hives.Pasta().Em("")));
+    QuandoAbrir<QFileDialog>([this, v](QFileDialog* d) {
+        // It starts where the report is, in the installation's report folder.
+        EXPECT_EQ(d->directory().absolutePath(), QFileInfo(v->Base()).absolutePath());
         d->selectNameFilter(d->nameFilters().value(1));
-        d->selectFile(QStringLiteral("conciliacao-junho"));
+        // The dialog reads its folders on a thread of its own: the choice holds once it has.
+        const QStringList escolha{QString::fromStdString(hives.Pasta().Em("conciliacao-junho"))};
+        d->selectFile(escolha.front());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d->selectedFiles() == escolha; }, 10000))
+            << d->selectedFiles().join(',').toStdString();
         static_cast<QDialog*>(d)->accept();
+        if (d->isVisible()) {
+            ADD_FAILURE() << "o diálogo de arquivos não aceitou a escolha";
+            d->reject();
+        }
     });
     v->SalvaComo();
     QFile salva(QString::fromStdString(copia + ".xlsx"));

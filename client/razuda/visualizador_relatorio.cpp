@@ -25,6 +25,7 @@
 #include "client/razuda/detalhamento.h"
 #include "client/razuda/impressao_pdf.h"
 #include "client/razuda/mensagens_qt.h"
+#include "client/razuda/relatorio_servidor.h"
 
 namespace {
 
@@ -99,6 +100,10 @@ CVisualizadorRelatorio::CVisualizadorRelatorio(CRAZUDADoc* documento, const QStr
     acao(QStringLiteral("&Reduzir"), QKeySequence::ZoomOut, &CVisualizadorRelatorio::Reduz);
     acao(QStringLiteral("Ajustar à &largura"), QKeySequence(),
          &CVisualizadorRelatorio::AjustaLargura);
+    barra->addSeparator();
+    QAction* fechar = barra->addAction(QStringLiteral("&Fechar"), this, &QWidget::close);
+    fechar->setObjectName(QStringLiteral("fechar"));
+    fechar->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
 
     const QString pdf = base + QStringLiteral(".pdf");
     if (pdf_->load(pdf) == QPdfDocument::Error::None) {
@@ -116,6 +121,11 @@ CVisualizadorRelatorio::CVisualizadorRelatorio(CRAZUDADoc* documento, const QStr
     vista_->viewport()->installEventFilter(this);
     resize(900, 1000);
     AjustaLargura();
+}
+
+CVisualizadorRelatorio::~CVisualizadorRelatorio() {
+    pdf_->close();
+    RemoveArquivosRelatorio(base_.toStdString());
 }
 
 bool CVisualizadorRelatorio::Carregado() const {
@@ -249,7 +259,7 @@ void CVisualizadorRelatorio::SalvaComo() {
         filtros << QString::fromUtf8(t.filtro);
     }
     dialogo.setNameFilters(filtros);
-    dialogo.setDirectory(QDir::homePath());
+    dialogo.setDirectory(QFileInfo(base_).absolutePath());
     dialogo.selectFile(NomeSugerido(titulo_) + QStringLiteral(".pdf"));
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) {
         return;

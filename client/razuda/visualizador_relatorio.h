@@ -1,8 +1,8 @@
 // CVisualizadorRelatorio: the window that shows a report the server wrote. It shows the PDF's
 // pages one below the other, zooms in and out or to the window's width, prints the pages, saves a
 // copy of the PDF, the spreadsheet or the CSV, opens the spreadsheet in the desktop's program for
-// it, and follows the report's drill-down links in the main window (never running them). It
-// deletes itself when closed.
+// it, and follows the report's drill-down links in the main window (never running them). "Fechar"
+// and Esc close it; it deletes itself and the report's files when closed.
 #pragma once
 
 #include <QMainWindow>
@@ -24,6 +24,7 @@ class CVisualizadorRelatorio : public QMainWindow {
     // The report whose files are `base` followed by ".pdf", ".xlsx" and ".csv"; `titulo` names it.
     CVisualizadorRelatorio(CRAZUDADoc* documento, const QString& base, const QString& titulo,
                            QWidget* dono);
+    ~CVisualizadorRelatorio() override;
 
     // The PDF could be read.
     bool Carregado() const;
@@ -37,7 +38,8 @@ class CVisualizadorRelatorio : public QMainWindow {
     void AjustaLargura();
     // The print dialog, then the pages.
     void Imprime();
-    // "Salvar como...": a copy of the PDF, the spreadsheet or the CSV, by the type chosen.
+    // "Salvar como...": a copy of the PDF, the spreadsheet or the CSV, by the type chosen; the
+    // dialog starts in the folder that holds the report.
     void SalvaComo();
     // The spreadsheet in the desktop's program for it.
     void AbrePlanilha();
