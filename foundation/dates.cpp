@@ -237,6 +237,17 @@ std::string DataParaTexto(uint16_t n) {
     return buf;
 }
 
+std::string DataParaTextoQuatroDigitos(uint16_t n) {
+    uint16_t dia = 0;
+    uint16_t mes = 0;
+    uint16_t ano = 0;
+    DecodificaData(n, &dia, &mes, &ano);
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "%02u/%02u/%04u", unsigned{dia} % 100, unsigned{mes} % 100,
+                  unsigned{ano} % 10000);
+    return texto;
+}
+
 void DataParaTextoExato(uint16_t n, char* saida) {
     uint16_t dia = 0;
     uint16_t mes = 0;

@@ -52,6 +52,8 @@ std::string DataParaTexto(uint16_t n);
 // DD/MM/YY when those two digits read back as the same year (1969-2068), DD/MM/YYYY otherwise, so
 // that TextoParaData always gives the same number back; writes at most 11 bytes.
 void DataParaTextoExato(uint16_t n, char* saida);
+// DD/MM/YYYY, the form of every date of the reports; no date gives 00/00/0000.
+std::string DataParaTextoQuatroDigitos(uint16_t n);
 // Reads DD/MM/YY, DD/MM/YYYY or the same digits without separators.
 uint16_t TextoParaData(std::string_view texto);
 

@@ -122,10 +122,6 @@ uint16_t DataDaColuna(int64_t valor) {
     return DataDaOrdem(valor);
 }
 
-uint16_t DataDisponivel(const tagREG_TESOURARIA_CONCILIACAO& r) {
-    return r.iDataDisponibilidade != 0 ? r.iDataDisponibilidade : r.iDataLancamento;
-}
-
 HRESULT CriaEsquema(BancoSuite& banco) {
     return banco.ExecutaScript(kEsquema);
 }

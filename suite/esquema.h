@@ -18,9 +18,7 @@ int64_t ColunaData(uint16_t data);
 // The date number whose calendar order a date column holds (0 for 0).
 uint16_t DataDaColuna(int64_t valor);
 
-// What the column tesouraria.data_disponibilidade holds for an entry: its availability date, or
-// its posting date when it has none.
-uint16_t DataDisponivel(const tagREG_TESOURARIA_CONCILIACAO& r);
+// The column tesouraria.data_disponibilidade holds DataDisponivel of the entry (tesouraria.h).
 
 // Creates the tables that do not exist yet; S_OK or SUITE_E_BANCO.
 HRESULT CriaEsquema(BancoSuite& banco);

@@ -65,7 +65,7 @@ const std::vector<std::string> kBruno = {
     "05/06/2010;VENDA A PRAZO NF 000123-01;30;RECEITA DE VENDAS;0610-1;501;1;MATRIZ;100,00;;"
     "100,00;100,00D;Conciliado",
     "20/06/2010;RECEBIMENTO NF 123;10;CAIXA;0610-2;;1;MATRIZ;;100,00;0,00;100,00C;Conciliado",
-    ";;;;;;;;100,00;100,00;0,00;;",
+    ";Total da conta;;;;;;;100,00;100,00;0,00;;",
 };
 const std::vector<std::string> kAgataSouza = {
     "Conta: 102  Ágata Souza;;;;;;;;;;;;",
@@ -73,14 +73,14 @@ const std::vector<std::string> kAgataSouza = {
     "100,00D;Conciliado",
     "10/06/2010;RECEBIMENTO NF 77;10;CAIXA;0610-4;;1;MATRIZ;;60,00;40,00;60,00C;Conciliado",
     "15/06/2010;RECEBIMENTO NF 77;10;CAIXA;0610-5;;1;MATRIZ;;40,00;0,00;40,00C;Conciliado",
-    ";;;;;;;;100,00;100,00;0,00;;",
+    ";Total da conta;;;;;;;100,00;100,00;0,00;;",
 };
 const std::vector<std::string> kAgataLima = {
     "Conta: 103  Agata Lima;;;;;;;;;;;;",
     ";Saldo anterior;;;;;;;;;30,00;;",
     "12/06/2010;VENDA A PRAZO NF 88;30;RECEITA DE VENDAS;0610-6;503;12;FILIAL SUL;250,00;;"
     "280,00;250,00D;Não conciliado",
-    ";;;;;;;;250,00;0,00;280,00;;",
+    ";Total da conta;;;;;;;250,00;0,00;280,00;;",
 };
 const std::vector<std::string> kCarla = {
     "Conta: 104  Carla Dias;;;;;;;;;;;;",
@@ -110,8 +110,7 @@ TEST_F(RelatorioClientes, ConciliaPorDocumentoELiquidaCemComSessentaEQuarenta) {
           "Conta: 102 Ágata Souza", "Não conciliado", "Saldo anterior"}) {
         EXPECT_NE(pdf.find(texto), std::string::npos) << texto << "\n" << pdf;
     }
-    std::filesystem::copy_file(Caminho(".pdf"), "relatorio-clientes-exemplo.pdf",
-                               std::filesystem::copy_options::overwrite_existing);
+    GuardaExemplo(Caminho(".pdf"), "relatorio-clientes-exemplo");
 }
 
 // Names that differ only in accents and capitals sort together, before the next letter.
@@ -159,12 +158,12 @@ TEST_F(RelatorioClientes, FornecedoresComSaldoCredor) {
         "500,00;500,00C;Conciliado",
         "28/06/2010;PAGAMENTO NF 004500;10;CAIXA;0610-8;;1;MATRIZ;500,00;;0,00;500,00D;"
         "Conciliado",
-        ";;;;;;;;500,00;500,00;0,00;;",
+        ";Total da conta;;;;;;;500,00;500,00;0,00;;",
         kBranco,
         "Conta: 202  Alfa Embalagens;;;;;;;;;;;;",
         "18/06/2010;COMPRA NF 9 DE Alfa Embalagens;40;COMPRAS;0610-9;9;1;MATRIZ;;80,00;80,00;"
         "80,00C;Não conciliado",
-        ";;;;;;;;0,00;80,00;80,00;;",
+        ";Total da conta;;;;;;;0,00;80,00;80,00;;",
     };
     EXPECT_EQ(Csv("fornecedores"), esperadas);
 }

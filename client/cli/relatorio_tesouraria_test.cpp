@@ -78,28 +78,28 @@ const std::vector<std::string> kCabecalho = {
 
 // Credits by date, then debits by document.
 const std::vector<std::string> kExtrato = {
-    "02/06/10;;DEPÓSITO CLIENTE ALFA;101;1.500,00;+;S;03/07/10;DEPÓSITO CLIENTE ALFA",
-    "20/06/10;;TED RECEBIDA CLIENTE BETA;502;250,00;+;N;;TED RECEBIDA CLIENTE BETA",
-    "15/06/10;;TARIFA BANCÁRIA;0;12,50;-;N;;TARIFA BANCÁRIA",
-    "05/06/10;;CHEQUE COMPENSADO Nº 5001;5001;350,00;-;S;03/07/10;CHEQUE COMPENSADO Nº 5001",
+    "02/06/2010;;DEPÓSITO CLIENTE ALFA;101;1.500,00;+;S;03/07/2010;DEPÓSITO CLIENTE ALFA",
+    "20/06/2010;;TED RECEBIDA CLIENTE BETA;502;250,00;+;N;;TED RECEBIDA CLIENTE BETA",
+    "15/06/2010;;TARIFA BANCÁRIA;;12,50;-;N;;TARIFA BANCÁRIA",
+    "05/06/2010;;CHEQUE COMPENSADO Nº 5001;5001;350,00;-;S;03/07/2010;CHEQUE COMPENSADO Nº 5001",
 };
 
 // Money in by date, then money out by document number (65537 after 7001); the entry of type 2
 // without items has no description, the one of type 3 one line per item.
 const std::vector<std::string> kTesouraria = {
-    "02/06/10;TED;RECEBIMENTO CLIENTE ALFA;101;1.500,00;Entrada;S;03/07/10;"
+    "02/06/2010;TED;RECEBIMENTO CLIENTE ALFA;101;1.500,00;Entrada;S;03/07/2010;"
     "RECEBIMENTO CLIENTE ALFA",
-    "28/06/10;TED;RECEBIMENTO CLIENTE GAMA;103;700,00;Entrada;N;;RECEBIMENTO CLIENTE GAMA",
-    "14/06/10;DÉBITO EM CONTA;;0;45,00;Saída;N;;",
-    "05/06/10;CHEQUE;MATERIAL DE ESCRITÓRIO - NOTA FISCAL NF 123 - VLR 200,00;5001;350,00;Saída;"
-    "S;03/07/10;PAGTO 123 REF 06/10",
+    "28/06/2010;TED;RECEBIMENTO CLIENTE GAMA;103;700,00;Entrada;N;;RECEBIMENTO CLIENTE GAMA",
+    "14/06/2010;DÉBITO EM CONTA;;;45,00;Saída;N;;",
+    "05/06/2010;CHEQUE;MATERIAL DE ESCRITÓRIO - NOTA FISCAL NF 123 - VLR 200,00;5001;350,00;Saída;"
+    "S;03/07/2010;PAGTO 123 REF 06/10",
     ";;ALUGUEL - RECIBO REC 7 - VLR 100,00;;;;;;TARIFA BANCÁRIA",
     ";;FORNECEDORES - BOLETO BOL 9 - VLR 50,00;;;;;;",
-    "10/06/10;CHEQUE;PAGTO NF 55 REF 06/10;5002;80,00;Saída;N;;PAGTO NF 55 REF 06/10",
-    "18/06/10;CHEQUE;FORNECEDOR DELTA;5003;120,00;Saída;N;;FORNECEDOR DELTA",
-    "26/06/10;DÉBITO EM CONTA;PAGTO ALUGUEL REF 06/10;7001;60,00;Saída;S;00/00/00;"
+    "10/06/2010;CHEQUE;PAGTO NF 55 REF 06/10;5002;80,00;Saída;N;;PAGTO NF 55 REF 06/10",
+    "18/06/2010;CHEQUE;FORNECEDOR DELTA;5003;120,00;Saída;N;;FORNECEDOR DELTA",
+    "26/06/2010;DÉBITO EM CONTA;PAGTO ALUGUEL REF 06/10;7001;60,00;Saída;S;00/00/0000;"
     "PAGTO ALUGUEL REF 06/10",
-    "08/06/10;DÉBITO EM CONTA;TARIFA BANCÁRIA;65537;30,00;Saída;N;;TARIFA BANCÁRIA",
+    "08/06/2010;DÉBITO EM CONTA;TARIFA BANCÁRIA;65537;30,00;Saída;N;;TARIFA BANCÁRIA",
 };
 
 std::string Linha(const std::string& rotulo, const std::string& valor) {
@@ -133,7 +133,7 @@ std::vector<std::string> Resumo(bool simplificado = false) {
         {Linha("          Conciliadas", "410,00"), false},
         {Linha("          Não Conciliadas", "275,00"), false},
         {Linha("          Cheques à Vista (Data Disponibilidade = Data Emissão)", "80,00"), true},
-        {Linha("          Cheques à Prazo (Data Disponibilidade > 30/06/10)", "400,00"), true},
+        {Linha("          Cheques a Prazo (Data Disponibilidade > 30/06/2010)", "400,00"), true},
         {Linha("     Entradas - Saídas", "1.515,00"), false},
         {Linha("Saldo Tesouraria", "12.015,00"), false},
         {Linha("Saldo Tesouraria - Saídas de Tesouraria Não Conciliadas", "11.740,00"), true},
@@ -163,8 +163,7 @@ TEST_F(RelatorioTesouraria, ListaExtratoETesourariaEFechaComOResumo) {
           "ALUGUEL - RECIBO REC 7 - VLR 100,00", "Saldo Bancário - Saldo Tesouraria"}) {
         EXPECT_NE(pdf.find(texto), std::string::npos) << texto << "\n" << pdf;
     }
-    std::filesystem::copy_file(Caminho(".pdf"), "relatorio-tesouraria-exemplo.pdf",
-                               std::filesystem::copy_options::overwrite_existing);
+    GuardaExemplo(Caminho(".pdf"), "relatorio-tesouraria-exemplo");
 }
 
 // Whatever is listed, every entry counts in the summary; pending lists get titles of their own.
@@ -230,6 +229,89 @@ TEST_F(RelatorioTesouraria, ConciliacoesPosterioresPodemContarComoPendentes) {
           std::pair{"Saldo Tesouraria - Saídas de Tesouraria Não Conciliadas", "11.330,00"}}) {
         EXPECT_NE(std::find(linhas.begin(), linhas.end(), Linha(rotulo, valor)), linhas.end())
             << rotulo;
+    }
+}
+
+// The demo company's June 2010, as scripts/tarefa-principal.sh runs it: its treasury entries carry
+// no availability date, so each is available on its posting date. Each treasury summary starts
+// from the account's opening balance of 31/05 (every entry is of June), the cheque 854 that the
+// bank has not cleared counts as at sight, and every treasury line shows its date.
+class TesourariaDaDemonstracao : public LinhaDeComando {
+  protected:
+    void SetUp() override {
+        LinhaDeComando::SetUp();
+        ASSERT_EQ(
+            Importa("OFX/OFC", "extrato-exemplo.ofx", {"--filial", "1", "--conta", "3"}).codigo, 0);
+        ASSERT_EQ(
+            Importa("Febraban 240", "extrato-exemplo-febraban240.ret", {"--filial", "0"}).codigo,
+            1);
+        ASSERT_EQ(Importa("Texto separado por ; (CSV)", "extrato-exemplo.csv",
+                          {"--filial", "2", "--conta", "4"})
+                      .codigo,
+                  0);
+    }
+
+    std::vector<std::string> Relatorio(const char* filial, const char* conta) {
+        const std::vector<std::string> junho = {"--conta",    conta,   "--inicio",
+                                                "01/06/2010", "--fim", "30/06/2010"};
+        std::vector<std::string> conciliar = {"conciliar", "--filial",
+                                              std::string(conta) == "4" ? "0" : filial};
+        conciliar.insert(conciliar.end(), junho.begin(), junho.end());
+        EXPECT_EQ(Conciliacao(conciliar).codigo, 0) << conta;
+        std::vector<std::string> relatorio = {"relatorio", "tesouraria", "--empresa",
+                                              empresa_,    "--filial",   filial};
+        relatorio.insert(relatorio.end(), junho.begin(), junho.end());
+        const SaidaPrograma saida = ExecutaPrograma(CONCILIACAO_PATH, relatorio);
+        EXPECT_EQ(saida.codigo, 0) << saida.texto;
+        return LinhasCsv(CaminhoImpresso(saida.texto, ".csv"));
+    }
+};
+
+// The rows from the one that starts with `inicio` on.
+std::vector<std::string> DesdeALinha(const std::vector<std::string>& linhas,
+                                     const std::string& inicio) {
+    const auto achou = std::find_if(linhas.begin(), linhas.end(),
+                                    [&](const std::string& l) { return l.starts_with(inicio); });
+    return {achou, linhas.end()};
+}
+
+// The value of the summary's treasury row whose label starts with `rotulo`.
+std::string ValorDaTesouraria(const std::vector<std::string>& linhas, const std::string& rotulo) {
+    for (const std::string& linha :
+         DesdeALinha(DesdeALinha(linhas, "RESUMO DO PERÍODO;"), "TESOURARIA;")) {
+        const size_t rotuloFim = linha.find(';', 1);
+        if (linha.starts_with(";") && linha.substr(1, rotuloFim - 1).starts_with(rotulo)) {
+            const size_t valor = linha.find(';', linha.find(';', rotuloFim + 1) + 1) + 1;
+            return linha.substr(valor, linha.find(';', valor) - valor);
+        }
+    }
+    return "(sem a linha " + rotulo + ")";
+}
+
+TEST_F(TesourariaDaDemonstracao, DisponibilidadeEmBrancoEhADataDoLancamento) {
+    const struct {
+        const char* filial;
+        const char* conta;
+        const char* saldoInicial;
+        const char* chequesAVista;
+    } casos[] = {
+        {"1", "3", "18.430,25", "640,00"},
+        {"1", "15", "7.215,60", "0,00"},
+        {"2", "4", "2.140,00", "0,00"},
+    };
+    for (const auto& caso : casos) {
+        const auto linhas = Relatorio(caso.filial, caso.conta);
+        EXPECT_EQ(ValorDaTesouraria(linhas, "Saldo Inicial"), caso.saldoInicial) << caso.conta;
+        EXPECT_EQ(ValorDaTesouraria(linhas, "          Cheques à Vista"), caso.chequesAVista)
+            << caso.conta;
+        const auto tesouraria = DesdeALinha(linhas, "TESOURARIA;");
+        const auto fim = std::find_if(tesouraria.begin(), tesouraria.end(),
+                                      [](const std::string& l) { return l.starts_with("RESUMO"); });
+        ASSERT_GT(fim - tesouraria.begin(), 1) << caso.conta;
+        for (auto linha = tesouraria.begin() + 1; linha != fim; ++linha) {
+            EXPECT_TRUE(linha->starts_with(";") || !linha->starts_with("00/00/"))
+                << caso.conta << ": " << *linha;
+        }
     }
 }
 

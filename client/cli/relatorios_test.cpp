@@ -49,28 +49,28 @@ class Relatorios : public LinhaDeComando {
 };
 
 const std::vector<std::string> kExtrato = {
-    "02/06/10;499;200,00+;;DEPÓSITO EM CHEQUE;A;",
-    "05/06/10;501;1.000,00+;;DEPÓSITO CLIENTE ALFA;S;",
-    "10/06/10;77;300,00-;;CHEQUE COMPENSADO Nº 77;S;",
-    "15/06/10;0;12,50-;;TARIFA PACOTE DE SERVIÇOS;N;",
-    "20/06/10;502;250,00+;;TED RECEBIDA CLIENTE BETA;N;",
+    "02/06/2010;499;200,00+;;DEPÓSITO EM CHEQUE;A;",
+    "05/06/2010;501;1.000,00+;;DEPÓSITO CLIENTE ALFA;S;",
+    "10/06/2010;77;300,00-;;CHEQUE COMPENSADO Nº 77;S;",
+    "15/06/2010;;12,50-;;TARIFA PACOTE DE SERVIÇOS;N;",
+    "20/06/2010;502;250,00+;;TED RECEBIDA CLIENTE BETA;N;",
 };
 const std::vector<std::string> kContabil = {
-    "28/05/10;1.1.03;200,00+;0510-1;RECEBIMENTO DE CLIENTE;A;499",
-    "05/06/10;1.1.03;1.000,00+;0610-1;RECEBIMENTO DE CLIENTE;S;501",
-    "10/06/10;2.1.01;300,00-;0610-2;PAGTO CHEQUE 77 REF 05/10;S;77",
-    "25/06/10;1.1.03;400,00+;0610-3;RECEBIMENTO DE CLIENTE;N;503",
-    "28/06/10;2.1.01;150,00-;0610-4;PAGTO NF 123 REF 06/10;N;78",
+    "28/05/2010;1.1.03;200,00+;0510-1;RECEBIMENTO DE CLIENTE;A;499",
+    "05/06/2010;1.1.03;1.000,00+;0610-1;RECEBIMENTO DE CLIENTE;S;501",
+    "10/06/2010;2.1.01;300,00-;0610-2;PAGTO CHEQUE 77 REF 05/10;S;77",
+    "25/06/2010;1.1.03;400,00+;0610-3;RECEBIMENTO DE CLIENTE;N;503",
+    "28/06/2010;2.1.01;150,00-;0610-4;PAGTO NF 123 REF 06/10;N;78",
 };
 const std::vector<std::string> kResumo = {
     ";;5.937,50;;Saldo extrato;;",
-    ";;200,00;;Diferença do período anterior;;",
-    ";;200,00;;Valor conciliado do período anterior;;",
-    ";;400,00;;Débitos não considerados (contábil);;",
-    ";;150,00;;Créditos não considerados (contábil);;",
-    ";;12,50;;Débitos não considerados (extrato);;",
-    ";;250,00;;Créditos não considerados (extrato);;",
-    ";;5.950,00;;Total;;",
+    ";;200,00;;(+) Diferença do período anterior;;",
+    ";;200,00;;(-) Valor conciliado do período anterior;;",
+    ";;400,00;;(+) Débitos não considerados (contábil);;",
+    ";;150,00;;(-) Créditos não considerados (contábil);;",
+    ";;12,50;;(+) Débitos não considerados (extrato);;",
+    ";;250,00;;(-) Créditos não considerados (extrato);;",
+    ";;5.950,00;;(=) Total;;",
     ";;5.950,00;;Saldo contábil;;",
     ";;0,00;;Diferença não localizada;;",
 };
@@ -79,11 +79,13 @@ TEST_F(Relatorios, ConciliacaoBancariaListaAsDuasSecoesEFechaSemDiferenca) {
     const auto linhas = Relatorio({"conciliacao", "--conta", "3"});
     const std::vector<std::string> cabecalho = {
         "Data;Documento;Valor;Lançamento;Histórico;Situação;Doc. Contábil",
-        ";;;;Conta:   1.1.01 - BANCO DO BRASIL;;", ";;;;;;", ";;;;EXTRATO BANCÁRIO;;", ";;;;;;"};
-    const std::vector<std::string> totalExtrato = {";;---------;;;;", ";;-237,50;;Total;;",
-                                                   ";;;;;;", ";;;;CONTÁBIL;;", ";;;;;;"};
-    const std::vector<std::string> totalContabil = {";;---------;;;;", ";;250,00;;Total;;",
-                                                    ";;;;;;"};
+        "Conta:   1.1.01 - BANCO DO BRASIL;;;;;;", ";;;;;;", ";;;;EXTRATO BANCÁRIO;;", ";;;;;;"};
+    // Both sections total what stayed open as money in less money out.
+    const std::vector<std::string> totalExtrato = {
+        ";;---------;;;;", ";;237,50+;;Total não conciliado (entradas - saídas);;", ";;;;;;",
+        ";;;;CONTÁBIL;;", ";;;;;;"};
+    const std::vector<std::string> totalContabil = {
+        ";;---------;;;;", ";;250,00+;;Total não conciliado (entradas - saídas);;", ";;;;;;"};
     EXPECT_EQ(linhas,
               Juntas({cabecalho, kExtrato, totalExtrato, kContabil, totalContabil, kResumo}));
     EXPECT_GT(std::filesystem::file_size(Caminho(".xlsx")), 0u);
@@ -94,8 +96,7 @@ TEST_F(Relatorios, ConciliacaoBancariaListaAsDuasSecoesEFechaSemDiferenca) {
           "Página 1 de 1", "PAGTO NF 123 REF 06/10", "Diferença não localizada"}) {
         EXPECT_NE(pdf.find(texto), std::string::npos) << texto << "\n" << pdf;
     }
-    std::filesystem::copy_file(Caminho(".pdf"), "relatorio-conciliacao-exemplo.pdf",
-                               std::filesystem::copy_options::overwrite_existing);
+    GuardaExemplo(Caminho(".pdf"), "relatorio-conciliacao-exemplo");
 }
 
 // Whatever is listed, every open entry counts in the totals and the summary.
@@ -112,7 +113,7 @@ TEST_F(Relatorios, SituacaoEscolheAsLinhasSemMudarOsTotais) {
         const auto linhas = Relatorio({"conciliacao", "--conta", "3", "--situacao", caso.situacao});
         std::vector<std::string> lancamentos;
         std::copy_if(linhas.begin(), linhas.end(), std::back_inserter(lancamentos),
-                     [](const std::string& l) { return l.find("/10;") == 5; });
+                     [](const std::string& l) { return l.find("/2010;") == 5; });
         EXPECT_EQ(lancamentos, caso.listados) << caso.situacao;
         EXPECT_TRUE(std::search(linhas.begin(), linhas.end(), kResumo.begin(), kResumo.end()) !=
                     linhas.end())
@@ -135,15 +136,14 @@ TEST_F(Relatorios, ExtratoComSaldoPorDataESemSaldoPorValor) {
     const auto comSaldo = Relatorio({"extrato", "--conta", "3"});
     EXPECT_EQ(comSaldo, (std::vector<std::string>{
                             "Data;Documento;Valor;Cód. Mov.;Histórico;D/C;Saldo",
-                            "02/06/2010;499;200,00;;DEPÓSITO EM CHEQUE;+;5000,00",
-                            "05/06/2010;501;1000,00;;DEPÓSITO CLIENTE ALFA;+;6000,00",
-                            "10/06/2010;77;300,00;;CHEQUE COMPENSADO Nº 77;-;5700,00",
-                            "15/06/2010;0;12,50;;TARIFA PACOTE DE SERVIÇOS;-;5687,50",
-                            "20/06/2010;502;250,00;;TED RECEBIDA CLIENTE BETA;+;5937,50"}));
+                            "02/06/2010;499;200,00;;DEPÓSITO EM CHEQUE;+;5.000,00",
+                            "05/06/2010;501;1.000,00;;DEPÓSITO CLIENTE ALFA;+;6.000,00",
+                            "10/06/2010;77;300,00;;CHEQUE COMPENSADO Nº 77;-;5.700,00",
+                            "15/06/2010;;12,50;;TARIFA PACOTE DE SERVIÇOS;-;5.687,50",
+                            "20/06/2010;502;250,00;;TED RECEBIDA CLIENTE BETA;+;5.937,50"}));
     const std::string pdf = TextoPdf();
     EXPECT_NE(pdf.find("FILIAL: 1 MATRIZ CONTA: 1.1.01 BANCO DO BRASIL"), std::string::npos) << pdf;
-    std::filesystem::copy_file(Caminho(".pdf"), "relatorio-extrato-exemplo.pdf",
-                               std::filesystem::copy_options::overwrite_existing);
+    GuardaExemplo(Caminho(".pdf"), "relatorio-extrato-exemplo");
 
     GravaArquivo(PastaRelatorios() + "/valores.modelo",
                  "relatorio=EXT\n"
@@ -153,7 +153,7 @@ TEST_F(Relatorios, ExtratoComSaldoPorDataESemSaldoPorValor) {
     EXPECT_EQ(Relatorio({"extrato", "--conta", "3", "--modelo", "valores.modelo"}),
               (std::vector<std::string>{"Data;Valor;D/C", "15/06/2010;12,50;-",
                                         "02/06/2010;200,00;+", "20/06/2010;250,00;+",
-                                        "10/06/2010;300,00;-", "05/06/2010;1000,00;+"}));
+                                        "10/06/2010;300,00;-", "05/06/2010;1.000,00;+"}));
 }
 
 TEST_F(Relatorios, PeriodoSemLancamentosGravaSoOCabecalho) {

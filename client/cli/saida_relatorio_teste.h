@@ -1,6 +1,7 @@
 // For the report tests: the files a report command printed, and what they hold.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -39,6 +40,15 @@ inline std::vector<std::string> LinhasCsv(const std::string& caminho) {
 // The text of a PDF report file as pdftotext lays it out.
 inline std::string TextoDoPdf(const std::string& caminho) {
     return ExecutaPrograma("pdftotext", {"-layout", caminho, "-"}).texto;
+}
+
+// Keeps a copy of the PDF report file and a picture of its first page (`nome`.pdf and
+// `nome`.png in the test's working folder, the build folder), to be looked at.
+inline void GuardaExemplo(const std::string& pdf, const std::string& nome) {
+    std::filesystem::copy_file(pdf, nome + ".pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+    ExecutaPrograma("pdftoppm",
+                    {"-png", "-r", "100", "-f", "1", "-l", "1", "-singlefile", pdf, nome});
 }
 
 // The rows of the parts, one part after the other.

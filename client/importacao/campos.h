@@ -61,12 +61,5 @@ inline std::string CodigoHexa(int32_t hr) {
 
 // DD/MM/YYYY of a date number; 00/00/0000 for no date.
 inline std::string DataQuatroDigitos(uint16_t data) {
-    uint16_t dia = 0;
-    uint16_t mes = 0;
-    uint16_t ano = 0;
-    DecodificaData(data, &dia, &mes, &ano);
-    char texto[32];
-    std::snprintf(texto, sizeof texto, "%02u/%02u/%04u", unsigned{dia}, unsigned{mes},
-                  unsigned{ano});
-    return texto;
+    return DataParaTextoQuatroDigitos(data);
 }

@@ -267,6 +267,9 @@ TEST_F(JanelaConciliacao, AbaContabilidadeMostraOPendenteDosDoisLados) {
     const QStringList doLivro = Coluna(contabil, QStringLiteral("Situação"));
     EXPECT_EQ(Contagem(doLivro, "Pendente"), 1);
     EXPECT_EQ(doLivro[Linha(contabil, "640,00", "C")], "Pendente");
+    // Each journal entry reads as the reports print it: its history filled from its complement.
+    EXPECT_EQ(Coluna(contabil, QStringLiteral("Histórico"))[Linha(contabil, "640,00", "C")],
+              QStringLiteral("PAGTO NF 1290 - GRÁFICA PAPEL & CIA LTDA REF 06/10"));
     Captura(tela.get(), "conciliacao-contabilidade");
 
     tela->SetFiltro(FiltroSituacao::Abertos);

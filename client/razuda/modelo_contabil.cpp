@@ -81,9 +81,9 @@ QString ModeloContabilExtrato::Texto(int indice, int coluna) const {
     }
 }
 
-void ModeloContabilLancamentos::SetNomes(NomeConta conta, NomeHistorico historico) {
+void ModeloContabilLancamentos::SetNomes(NomeConta conta, Descricao descricao) {
     nomeConta_ = std::move(conta);
-    nomeHistorico_ = std::move(historico);
+    descricao_ = std::move(descricao);
 }
 
 const std::vector<ColunaConciliacao>& ModeloContabilLancamentos::Colunas() const {
@@ -121,7 +121,7 @@ QString ModeloContabilLancamentos::Texto(int indice, int coluna) const {
         case kLanContrapartida:
             return nomeConta_ ? nomeConta_(l.Contrapartida) : QString::number(l.Contrapartida);
         case kLanHistorico:
-            return nomeHistorico_ ? nomeHistorico_(l.CodHis) : QString::number(l.CodHis);
+            return descricao_ ? descricao_(l) : QString::number(l.CodHis);
         case kLanSituacao:
             return TextoSituacaoContabil(l.Conciliado, l.PeriodoAnterior);
         default:

@@ -31,13 +31,14 @@ class ModeloContabilExtrato : public ModeloLista<_SORT_EXTRATO> {
 
 class ModeloContabilLancamentos : public ModeloLista<_SORT_LANCAMENTOS> {
   public:
-    // The texts people know an account and a history by.
+    // The texts people know an account by, and an entry's description (its history with the
+    // markers filled from its complement, as the reports print it).
     using NomeConta = std::function<QString(uint16_t conta)>;
-    using NomeHistorico = std::function<QString(int16_t historico)>;
+    using Descricao = std::function<QString(const _SORT_LANCAMENTOS& lancamento)>;
 
     using ModeloLista::ModeloLista;
 
-    void SetNomes(NomeConta conta, NomeHistorico historico);
+    void SetNomes(NomeConta conta, Descricao descricao);
     const std::vector<ColunaConciliacao>& Colunas() const override;
 
   protected:
@@ -48,5 +49,5 @@ class ModeloContabilLancamentos : public ModeloLista<_SORT_LANCAMENTOS> {
 
   private:
     NomeConta nomeConta_;
-    NomeHistorico nomeHistorico_;
+    Descricao descricao_;
 };

@@ -10,8 +10,10 @@
 #include "client/razuda/documento.h"
 #include "client/razuda/tabela_conciliacao.h"
 #include "foundation/dates.h"
+#include "foundation/paths.h"
 #include "foundation/text.h"
 #include "server/host/rpc/activation.h"
+#include "server/reports/compor_historico.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ PainelContabil::PainelContabil(CRAZUDADoc* documento, QWidget* pai)
       totaisExtrato_(new QLabel(this)),
       totaisLancamentos_(new QLabel(this)) {
     lancamentos_->SetNomes([this](uint16_t conta) { return NomeConta(conta); },
-                           [this](int16_t historico) { return NomeHistorico(historico); });
+                           [this](const _SORT_LANCAMENTOS& l) { return Descricao(l); });
     extratos_->SetEscolhivel(false);
     lancamentos_->SetEscolhivel(false);
     tabelaExtrato_->SetModelo(extratos_);
@@ -121,6 +123,7 @@ bool PainelContabil::Carrega(const PeriodoConciliacao& periodo) {
         lancamentos.clear();
         doc_->TrataErro(hr, codigo, kComponente, kFonte, __LINE__);
     }
+    AbreComplementos(periodo);
     // The server gives both lists by amount; people read them by date.
     const auto porData = [](const auto& a, const auto& b) { return DataAntes(a.Data, b.Data); };
     std::stable_sort(extratos.begin(), extratos.end(), porData);
@@ -175,4 +178,34 @@ QString PainelContabil::NomeHistorico(int16_t historico) {
         nome = Texto(registro.cDescricao, sizeof registro.cDescricao);
     }
     return historicos_.emplace(historico, nome).first->second;
+}
+
+void PainelContabil::AbreComplementos(const PeriodoConciliacao& periodo) {
+    if (complementosProntos_) {
+        complementos_.Fecha();
+    }
+    descricoes_.clear();
+    std::string pasta;
+    complementosProntos_ = CaminhoEmpresa("CN", doc_->Empresa(), pasta) &&
+                           SUCCEEDED(complementos_.Abre(doc_->Empresa(), doc_->Usuario(), pasta,
+                                                        periodo.inicio, periodo.fim));
+}
+
+QString PainelContabil::Descricao(const _SORT_LANCAMENTOS& lancamento) {
+    const uint16_t mesAno = MesAnoDaData(lancamento.Data);
+    const auto chave = std::make_tuple(mesAno, lancamento.Complemento, lancamento.CodHis);
+    if (const auto composta = descricoes_.find(chave); composta != descricoes_.end()) {
+        return composta->second;
+    }
+    const QString historico = NomeHistorico(lancamento.CodHis);
+    std::string complemento;
+    if (lancamento.Complemento != 0 && complementosProntos_ &&
+        complementos_.TextoComplemento(lancamento.Complemento, mesAno, complemento) == 0) {
+        complemento = Cp1252ParaUtf8(complemento.substr(0, complemento.find('\r')));
+    } else {
+        complemento.clear();
+    }
+    const QString descricao =
+        QString::fromStdString(ComporHistorico(historico.toStdString(), complemento));
+    return descricoes_.emplace(chave, descricao).first->second;
 }

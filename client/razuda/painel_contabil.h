@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "client/razuda/modelo_contabil.h"
 #include "client/razuda/operacoes_conciliacao.h"
 #include "foundation/suite/conexao_historico.h"
 #include "server/host/typelib/itqcl_conciliacao.h"
+#include "server/reconciliation/le_lancamento.h"
 
 class CRAZUDADoc;
 class QLabel;
@@ -44,6 +46,10 @@ class PainelContabil : public QWidget {
     void Finaliza();
     QString NomeConta(uint16_t conta);
     QString NomeHistorico(int16_t historico);
+    // The history of the entry with its markers filled from the entry's complement.
+    QString Descricao(const _SORT_LANCAMENTOS& lancamento);
+    // Opens the reader of the complements of the period's journal (read only).
+    void AbreComplementos(const PeriodoConciliacao& periodo);
 
     CRAZUDADoc* doc_;
     std::unique_ptr<ITQCL_Conciliacao> conciliacao_;
@@ -57,4 +63,8 @@ class PainelContabil : public QWidget {
     std::map<int16_t, QString> historicos_;
     CConexaoHistorico conexaoHistorico_;
     int historicosProntos_ = -1;  // -1 not tried, 0 failed, 1 ready
+    CTQLeLancamento complementos_;
+    bool complementosProntos_ = false;
+    // Descriptions already composed, by month, complement offset and history.
+    std::map<std::tuple<uint16_t, int32_t, int16_t>, QString> descricoes_;
 };

@@ -125,6 +125,12 @@ static_assert(offsetof(REG_FILTRO_TESOURARIA, cSomenteAbertos) == 109);
 static_assert(offsetof(REG_FILTRO_TESOURARIA, cSemPrevisao) == 118);
 static_assert(sizeof(REG_PONTEIRO_TESOURARIA) == 6);
 
+// The day the entry's money is available: its availability date, or its posting date when it has
+// none (0), as the treasury reads an entry without that date.
+inline uint16_t DataDisponivel(const tagREG_TESOURARIA_CONCILIACAO& r) {
+    return r.iDataDisponibilidade != 0 ? r.iDataDisponibilidade : r.iDataLancamento;
+}
+
 // GravaConciliacao's origin codes.
 inline constexpr int32_t kOrigemConciliacaoAutomatica = 11;  // kind 'A'
 inline constexpr int32_t kOrigemConciliacaoManual = 12;      // kind 'M'

@@ -103,12 +103,8 @@ CURRENCY ArredondaCentavos(CURRENCY valor) {
     return CURRENCY{valor.int64 + ajuste};
 }
 
-std::string TextoMoeda(CURRENCY valor, bool agrupado) {
-    std::string texto = FormataValorDecimais(ArredondaCentavos(valor), 2);
-    if (!agrupado) {
-        std::erase(texto, '.');
-    }
-    return texto;
+std::string TextoMoeda(CURRENCY valor) {
+    return FormataValorDecimais(ArredondaCentavos(valor), 2);
 }
 
 std::string TextoData(const DataCivil& data) {
@@ -139,15 +135,16 @@ bool CelulaTitulo(const CelulaRelatorio& celula) {
            celula.bytes.front() == kMarcaTitulo;
 }
 
-std::string TextoDaCelula(const CelulaRelatorio& celula, bool agrupado) {
+std::string TextoDaCelula(const CelulaRelatorio& celula) {
     switch (celula.tipo) {
         case kTipoCampoTexto:
             return TextoUtf8(CelulaTitulo(celula) ? std::string_view(celula.bytes).substr(1)
                                                   : std::string_view(celula.bytes));
         case kTipoCampoInteiro:
-            return std::to_string(InteiroDaCelula(celula));
+            return InteiroDaCelula(celula) != 0 ? std::to_string(InteiroDaCelula(celula))
+                                                : std::string();
         case kTipoCampoValor:
-            return TextoMoeda(ValorDaCelula(celula), agrupado);
+            return TextoMoeda(ValorDaCelula(celula));
         case kTipoCampoData: {
             const auto data = DataDaCelula(celula);
             if (!data) {
@@ -160,10 +157,30 @@ std::string TextoDaCelula(const CelulaRelatorio& celula, bool agrupado) {
     }
 }
 
+namespace {
+
+bool SinalPosterior(char c) {
+    return c == '+' || c == '-' || c == 'D' || c == 'C';
+}
+
+}  // namespace
+
+std::optional<MoedaComSinal> DivideSinal(std::string_view texto) {
+    MoedaComSinal moeda{texto};
+    if (!texto.empty() && SinalPosterior(texto.back())) {
+        moeda.sinal = texto.back();
+        moeda.valor.remove_suffix(1);
+    }
+    if (moeda.valor.empty() || !Digito(moeda.valor.back()) || !LeMoedaTexto(moeda.valor)) {
+        return std::nullopt;
+    }
+    return moeda;
+}
+
 std::optional<double> LeMoedaTexto(std::string_view texto) {
     double sinal = 1;
-    if (!texto.empty() && (texto.back() == '+' || texto.back() == '-')) {
-        sinal = texto.back() == '-' ? -1 : 1;
+    if (!texto.empty() && SinalPosterior(texto.back())) {
+        sinal = texto.back() == '-' || texto.back() == 'C' ? -1 : 1;
         texto.remove_suffix(1);
     }
     if (!texto.empty() && texto.front() == '-') {

@@ -47,7 +47,7 @@ HRESULT ChequesAPrazo(ITreasury& tesouraria, uint16_t iConta, uint16_t iFilial, 
         const bool daFilial =
             iFilial == 0 || t.iPonteiroFilial == iFilial || t.iPonteiroFilialSaida == iFilial;
         if (daFilial && t.iPonteiroContaEnt != iConta && t.lPonteiroCheque != 0 &&
-            t.cTipoConciliacaoS == 0 && DataAntes(iDataFin, t.iDataDisponibilidade)) {
+            t.cTipoConciliacaoS == 0 && DataAntes(iDataFin, DataDisponivel(t))) {
             hr = VarCyAdd(*soma, t.vValor, soma);
         }
     }

@@ -70,7 +70,7 @@ HRESULT GravaCsv(int fd, const ConteudoRelatorio& conteudo, SpoolLinhas& linhas)
             campos[0] = TextoDaCelula(linha.celulas[titulo]);
         } else {
             for (size_t i = 0; i < colunas && i < linha.celulas.size(); ++i) {
-                campos[i] = TextoDaCelula(linha.celulas[i], false);
+                campos[i] = TextoDaCelula(linha.celulas[i]);
             }
         }
         Linha(saida, campos);

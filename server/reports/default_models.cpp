@@ -22,9 +22,9 @@ ModeloRelatorio Padrao(const std::string& codigo) {
     m.relatorio = codigo;
     m.titulo = TituloPadrao(codigo);
     if (codigo == "CBN") {
-        m.colunas = {{101, "Data", 17, E, DT},        {102, "Documento", 21, D, N},
+        m.colunas = {{101, "Data", 20, E, DT},        {102, "Documento", 20, D, N},
                      {103, "Valor", 26, D, V},        {104, "Lançamento", 22, E, T},
-                     {105, "Histórico", 62, E, T},    {106, "Situação", 18, C, T},
+                     {105, "Histórico", 60, E, T},    {106, "Situação", 18, C, T},
                      {107, "Doc. Contábil", 23, D, N}};
     } else if (codigo == "EXT") {
         m.colunas = {{101, "Data", 21, E, DT},     {102, "Documento", 21, D, N},
@@ -32,7 +32,7 @@ ModeloRelatorio Padrao(const std::string& codigo) {
                      {105, "Histórico", 58, E, T}, {106, "D/C", 12, C, T},
                      {107, "Saldo", 30, D, V}};
     } else if (codigo == "CBT") {
-        m.colunas = {{101, "Data", 17, E, DT},     {102, "Documento", 34, E, T},
+        m.colunas = {{101, "Data", 20, E, DT},     {102, "Documento", 34, E, T},
                      {103, "Descrição", 68, E, T}, {104, "Número", 17, D, N},
                      {105, "Valor", 24, D, V},     {106, "Tipo", 15, C, T},
                      {107, "Conc.", 12, C, T},     {108, "Data Conc.", 20, E, DT},
@@ -43,7 +43,7 @@ ModeloRelatorio Padrao(const std::string& codigo) {
                      {105, "Lançamento", 22, E, T}, {106, "Doc.", 12, D, N},
                      {107, "Filial", 11, D, N},     {108, "Nome da Filial", 22, E, T},
                      {109, "Débito", 20, D, V},     {110, "Crédito", 20, D, V},
-                     {111, "Saldo", 21, D, V},      {112, "Valor D/C", 20, D, T},
+                     {111, "Saldo", 21, D, V},      {112, "Valor D/C", 20, D, V},
                      {113, "Situação", 24, E, T}};
     }
     return m;

@@ -36,6 +36,8 @@ const std::map<int32_t, int32_t> kTamanhos = {
     {kSituacao, 16}};
 
 constexpr size_t kMaximoComplemento = 499;
+// The label of an account's totals line.
+constexpr const char* kRotuloTotais = "Total da conta";
 
 }  // namespace
 
@@ -49,17 +51,11 @@ HRESULT LinhasClientes::Linha(std::initializer_list<std::pair<int32_t, std::stri
 }
 
 std::string LinhasClientes::Data(uint16_t data) const {
-    char texto[24];
     if (fontes_.anoQuatroDigitos) {
-        uint16_t dia = 0;
-        uint16_t mes = 0;
-        uint16_t ano = 0;
-        DecodificaData(data, &dia, &mes, &ano);
-        std::snprintf(texto, sizeof texto, "%02u/%02u/%04u", unsigned{dia}, unsigned{mes},
-                      unsigned{ano});
-    } else {
-        DataParaTextoExato(data, texto);
+        return DataParaTextoQuatroDigitos(data);
     }
+    char texto[12];
+    DataParaTextoExato(data, texto);
     return texto;
 }
 
@@ -132,13 +128,14 @@ HRESULT LinhasClientes::Abertura(const ContaCliente& conta, bool comItens) {
 HRESULT LinhasClientes::SoSaldos(const ContaCliente& conta) {
     HRESULT hr = Abertura(conta, false);
     if (SUCCEEDED(hr) && conta.conciliadoAnterior.int64 != 0) {
-        hr = Linha({{kSaldo, FormataValor(saldo_)}});
+        hr = Linha({{kDescricao, kRotuloTotais}, {kSaldo, FormataValor(saldo_)}});
     }
     return hr;
 }
 
 HRESULT LinhasClientes::Totais(CURRENCY debitos, CURRENCY creditos, CURRENCY saldo) {
-    return Linha({{kDebito, FormataValor(debitos)},
+    return Linha({{kDescricao, kRotuloTotais},
+                  {kDebito, FormataValor(debitos)},
                   {kCredito, FormataValor(creditos)},
                   {kSaldo, FormataValor(saldo)}});
 }

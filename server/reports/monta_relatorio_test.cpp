@@ -72,7 +72,7 @@ TEST_F(Relatorio, CsvLinhaALinha) {
               "\xEF\xBB\xBF"
               "Data;Documento;Valor;Histórico\r\n"
               "Conta:   1.1.01 - BANCO;;;\r\n"
-              "01/02/2010;123;1234,56;TARIFA\r\n"
+              "01/02/2010;123;1.234,56;TARIFA\r\n"
               "02/02/2010;4711;-500,01;\"DEP;\"\"OSITO\"\"\"\r\n"
               ";;;'=cont. da linha\r\n"
               "Histórico em Windows-1252;;;\r\n");

@@ -75,3 +75,13 @@ double TextoPdf::Texto(const std::string& texto, Fonte fonte, double x, double y
     }
     return static_cast<double>(h) / PANGO_SCALE;
 }
+
+double TextoPdf::Largura(const std::string& texto, Fonte fonte) {
+    pango_layout_set_font_description(layout_, fontes_[static_cast<int>(fonte)]);
+    pango_layout_set_width(layout_, -1);
+    pango_layout_set_text(layout_, texto.data(), static_cast<int>(texto.size()));
+    int w = 0;
+    int h = 0;
+    pango_layout_get_size(layout_, &w, &h);
+    return static_cast<double>(w) / PANGO_SCALE;
+}

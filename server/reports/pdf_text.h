@@ -24,6 +24,9 @@ class TextoPdf {
     double Texto(const std::string& texto, Fonte fonte, double x, double y, double largura,
                  Alinhamento alinhamento, bool desenha, const std::string& link = {});
 
+    // The width of the text on one line, in points.
+    double Largura(const std::string& texto, Fonte fonte);
+
   private:
     cairo_t* cr_;
     PangoContext* contexto_;

@@ -42,11 +42,21 @@ class DocumentoPdf {
     double Linha(const LinhaRelatorio& linha, double y, bool desenha);
     double Colunas(const LinhaRelatorio& linha, double y, bool desenha);
     void Regua(double y, double espessura);
+    // A money text of a right-aligned value column: the amount ends at the same place in every
+    // line, and a sign written after it ("+", "-", "D", "C") stands in a slot of its own at the
+    // column's right edge, so that the decimal commas line up whatever the sign.
+    double Valor(const std::string& texto, double x, double y, double largura, bool desenha);
+    // The width of the sign's slot.
+    double SlotSinal();
+    static bool ColunaDeValor(const ColunaModelo& coluna) {
+        return coluna.tipo == TipoColuna::Valor && coluna.alinhamento == Alinhamento::Direita;
+    }
 
     cairo_t* cr_;
     const ConteudoRelatorio& conteudo_;
     GeometriaPagina g_;
     TextoPdf texto_;
+    double slotSinal_ = 0;
 };
 
 void DocumentoPdf::Regua(double y, double espessura) {
@@ -88,9 +98,11 @@ double DocumentoPdf::Cabecalho(size_t pagina, size_t paginas, bool desenha) {
     double titulos = 0;
     for (size_t i = 0; i < conteudo_.modelo.colunas.size(); ++i) {
         const ColunaModelo& coluna = conteudo_.modelo.colunas[i];
+        // Over a value column the title ends where the amounts end, before the sign's slot.
+        const double slot = ColunaDeValor(coluna) ? SlotSinal() : 0;
         titulos = std::max(
             titulos, texto_.Texto(TextoUtf8(coluna.titulo), Fonte::Negrito, g_.x[i] + kFolga, y,
-                                  g_.larguras[i] - 2 * kFolga, coluna.alinhamento, desenha));
+                                  g_.larguras[i] - 2 * kFolga - slot, coluna.alinhamento, desenha));
     }
     y += titulos + kEspacoVertical;
     if (desenha) {
@@ -118,13 +130,39 @@ double DocumentoPdf::Colunas(const LinhaRelatorio& linha, double y, bool desenha
             largura += g_.larguras[j];
         }
         const std::string comando = ComandoDaCelula(conteudo_, i, texto);
+        const std::string link = comando.empty() ? std::string() : LinkDoComando(comando);
+        if (!titulo && ColunaDeValor(colunas[i])) {
+            altura = std::max(altura, Valor(texto, g_.x[i], y + kEspacoVertical, largura, desenha));
+            continue;
+        }
         altura = std::max(
-            altura, texto_.Texto(texto, titulo ? Fonte::Negrito : Fonte::Corpo, g_.x[i] + kFolga,
-                                 y + kEspacoVertical, largura - 2 * kFolga,
-                                 titulo ? Alinhamento::Esquerda : colunas[i].alinhamento, desenha,
-                                 comando.empty() ? std::string() : LinkDoComando(comando)));
+            altura,
+            texto_.Texto(texto, titulo ? Fonte::Negrito : Fonte::Corpo, g_.x[i] + kFolga,
+                         y + kEspacoVertical, largura - 2 * kFolga,
+                         titulo ? Alinhamento::Esquerda : colunas[i].alinhamento, desenha, link));
     }
     return altura + 2 * kEspacoVertical;
+}
+
+double DocumentoPdf::SlotSinal() {
+    if (slotSinal_ == 0) {
+        slotSinal_ = texto_.Largura(" D", Fonte::Corpo);
+    }
+    return slotSinal_;
+}
+
+double DocumentoPdf::Valor(const std::string& texto, double x, double y, double largura,
+                           bool desenha) {
+    const auto moeda = DivideSinal(texto);
+    const std::string valor = moeda ? std::string(moeda->valor) : texto;
+    const double numero = std::max(largura - 2 * kFolga - SlotSinal(), 1.0);
+    const double altura =
+        texto_.Texto(valor, Fonte::Corpo, x + kFolga, y, numero, Alinhamento::Direita, desenha);
+    if (moeda && moeda->sinal != '\0') {
+        texto_.Texto(std::string(1, moeda->sinal), Fonte::Corpo, x + kFolga + numero, y, slotSinal_,
+                     Alinhamento::Centro, desenha);
+    }
+    return altura;
 }
 
 double DocumentoPdf::Linha(const LinhaRelatorio& linha, double y, bool desenha) {

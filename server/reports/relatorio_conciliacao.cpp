@@ -27,7 +27,7 @@ constexpr int32_t kHistorico = 105;
 constexpr int32_t kSituacao = 106;
 constexpr int32_t kDocumentoContabil = 107;
 
-// Declared sizes; a date outside 1969-2068 carries its four-digit year, hence 11 bytes.
+// Declared sizes; dates carry four-digit years, hence 11 bytes.
 const std::map<int32_t, int32_t> kTamanhos = {
     {kData, 11},    {kDocumento, 10},        {kValor, 13}, {kReferencia, 11}, {kHistorico, 512},
     {kSituacao, 2}, {kDocumentoContabil, 16}};
@@ -35,9 +35,12 @@ const std::map<int32_t, int32_t> kTamanhos = {
 constexpr const char* kComandoLancamento = "ZAVIDO -E\"%1\" -U%2 -L%3 -A\"%4\"";
 
 std::string Data(uint16_t data) {
-    char texto[12];
-    DataParaTextoExato(data, texto);
-    return texto;
+    return DataParaTextoQuatroDigitos(data);
+}
+
+// A document number; none (0) prints blank.
+std::string Documento(int32_t documento) {
+    return documento != 0 ? std::to_string(documento) : std::string();
 }
 
 std::string ValorComNatureza(CURRENCY valor, char natureza) {
@@ -105,6 +108,13 @@ uint16_t DataLimite(const CCNSBase& sessao, uint16_t iDataIni) {
     return limite == 0 || DataAntes(iDataIni, limite) ? iDataIni : limite;
 }
 
+// The balances the summary compares.
+struct SaldosResumo {
+    CURRENCY extratoInicial{};
+    CURRENCY extratoFinal{};
+    REG_SALDO_CONTABIL contabil{};
+};
+
 // What stayed unmatched, summed with the range checked.
 struct Pendencias {
     CURRENCY extratoDebitos{};
@@ -126,7 +136,8 @@ class Relatorio {
     HRESULT Cabecalho();
     HRESULT SecaoExtrato(const std::vector<_SORT_EXTRATO>& extratos);
     HRESULT SecaoContabil(const std::vector<_SORT_LANCAMENTOS>& lancamentos);
-    HRESULT Total(CURRENCY mais, CURRENCY menos);
+    HRESULT Total(CURRENCY entradas, CURRENCY saidas);
+    HRESULT Saldos(SaldosResumo* saldos);
     HRESULT Resumo();
     std::string Descricao(const _SORT_LANCAMENTOS& l);
 
@@ -167,7 +178,7 @@ HRESULT Relatorio::Cabecalho() {
     LeConta(*plano_, pedido_.iConta, conta);
     HRESULT hr = relatorio_.AdicionaLinhaEspecial(kLinhaDupla);
     if (SUCCEEDED(hr)) {
-        hr = linhas_.Escreve({{kHistorico, "Conta:   " + conta.codigo + " - " + conta.nome}});
+        hr = relatorio_.AdicionaLinha("Conta:   " + conta.codigo + " - " + conta.nome);
     }
     if (SUCCEEDED(hr)) {
         hr = relatorio_.AdicionaLinhaEspecial(kLinhaSeparadora);
@@ -175,17 +186,25 @@ HRESULT Relatorio::Cabecalho() {
     return SUCCEEDED(hr) ? linhas_.EmBranco() : hr;
 }
 
-HRESULT Relatorio::Total(CURRENCY mais, CURRENCY menos) {
+// Both sections total what stayed open as their lines read: money in less money out, with the
+// sign after the amount.
+HRESULT Relatorio::Total(CURRENCY entradas, CURRENCY saidas) {
     if (!pedido_.bImprimirTotalizacao) {
         return S_OK;
     }
     CURRENCY total{};
-    HRESULT hr = VarCySub(mais, menos, &total);
+    HRESULT hr = VarCySub(entradas, saidas, &total);
+    CURRENCY absoluto = total;
+    if (SUCCEEDED(hr) && total.int64 < 0) {
+        hr = VarCySub(CURRENCY{}, total, &absoluto);
+    }
     if (SUCCEEDED(hr)) {
         hr = linhas_.Escreve({{kValor, "---------"}});
     }
     if (SUCCEEDED(hr)) {
-        hr = linhas_.Escreve({{kHistorico, "Total"}, {kValor, FormataValor(total)}});
+        const char sinal = total.int64 > 0 ? '+' : total.int64 < 0 ? '-' : '\0';
+        hr = linhas_.Escreve({{kHistorico, "Total não conciliado (entradas - saídas)"},
+                              {kValor, ValorComNatureza(absoluto, sinal)}});
     }
     return hr;
 }
@@ -211,14 +230,14 @@ HRESULT Relatorio::SecaoExtrato(const std::vector<_SORT_EXTRATO>& extratos) {
         }
         if (SUCCEEDED(hr) && Listado(pedido_.cSituacao, conciliado)) {
             hr = linhas_.Escreve({{kData, Data(e.Data)},
-                                  {kDocumento, std::to_string(e.Documento)},
+                                  {kDocumento, Documento(e.Documento)},
                                   {kValor, ValorComNatureza(e.Valor, e.Natureza)},
                                   {kHistorico, TextoDoCampo(e.cHistBco)},
                                   {kSituacao, Situacao(e.Conciliado, e.PeriodoAnterior)}});
         }
     }
     if (SUCCEEDED(hr)) {
-        hr = Total(pendentes_.extratoDebitos, pendentes_.extratoCreditos);
+        hr = Total(pendentes_.extratoCreditos, pendentes_.extratoDebitos);
     }
     if (SUCCEEDED(hr)) {
         hr = relatorio_.AdicionaLinhaEspecial(kLinhaSeparadora);
@@ -272,7 +291,7 @@ HRESULT Relatorio::SecaoContabil(const std::vector<_SORT_LANCAMENTOS>& lancament
                                   {kReferencia, ReferenciaLancamento(l.Data, l.Posicao)},
                                   {kHistorico, Descricao(l)},
                                   {kSituacao, Situacao(l.Conciliado, l.PeriodoAnterior)},
-                                  {kDocumentoContabil, std::to_string(l.Documento)}});
+                                  {kDocumentoContabil, Documento(l.Documento)}});
         }
     }
     if (SUCCEEDED(hr)) {
@@ -281,36 +300,45 @@ HRESULT Relatorio::SecaoContabil(const std::vector<_SORT_LANCAMENTOS>& lancament
     return SUCCEEDED(hr) ? relatorio_.AdicionaLinhaEspecial(kLinhaSeparadora) : hr;
 }
 
-HRESULT Relatorio::Resumo() {
-    CURRENCY extratoInicial{};
-    CURRENCY extratoFinal{};
+// The statement balances at the start of the period's first day and at the end of its last day,
+// and the accounting balances before the period and at its end.
+HRESULT Relatorio::Saldos(SaldosResumo* saldos) {
     CExtratoBase extrato;
-    if (SUCCEEDED(extrato.Inicializa(base_.NomeEmpresa(), base_.Usuario(), base_.NumeroSessao()))) {
-        const uint16_t mesInicial = MesAnoDaData(pedido_.iDataIni);
-        const uint16_t mesFinal = MesAnoDaData(pedido_.iDataFin);
-        extrato.GetSaldo(pedido_.iConta, mesInicial, pedido_.iFilial, &extratoInicial,
-                         &extratoFinal);
-        if (mesFinal > mesInicial) {
-            CURRENCY inicioUltimoMes{};
-            extrato.GetSaldo(pedido_.iConta, mesFinal, pedido_.iFilial, &inicioUltimoMes,
-                             &extratoFinal);
-        }
-        extrato.Finaliza();
+    HRESULT hr = extrato.Inicializa(base_.NomeEmpresa(), base_.Usuario(), base_.NumeroSessao());
+    if (SUCCEEDED(hr)) {
+        hr = extrato.GetSaldoConta(pedido_.iFilial, pedido_.iConta, pedido_.iDataIni,
+                                   &saldos->extratoInicial);
     }
-    REG_SALDO_CONTABIL contabil{};
-    std::unique_ptr<IAccountingBalances> saldos;
-    if (SUCCEEDED(CriaEInicializa(saldos, [&](IAccountingBalances& s) {
-            return s.Inicializa(base_.NomeEmpresa(), base_.Usuario(), base_.NumeroSessao(), 0);
-        }))) {
-        contabil.iConta = pedido_.iConta;
-        contabil.iDataLimite = limite_;
-        contabil.iDataInicial = pedido_.iDataIni;
-        contabil.iDataFinal = pedido_.iDataFin;
-        if (FAILED(saldos->ReadBalance(contabil))) {
-            contabil.vSaldoAnterior = CURRENCY{};
-            contabil.vSaldoFinal = CURRENCY{};
-        }
+    if (SUCCEEDED(hr)) {
+        hr = extrato.GetSaldoContaFimDoDia(pedido_.iFilial, pedido_.iConta, pedido_.iDataFin,
+                                           &saldos->extratoFinal);
     }
+    extrato.Finaliza();
+    if (FAILED(hr)) {
+        return hr;
+    }
+    std::unique_ptr<IAccountingBalances> servico;
+    hr = CriaEInicializa(servico, [&](IAccountingBalances& s) {
+        return s.Inicializa(base_.NomeEmpresa(), base_.Usuario(), base_.NumeroSessao(), 0);
+    });
+    if (FAILED(hr)) {
+        return hr;
+    }
+    saldos->contabil.iConta = pedido_.iConta;
+    saldos->contabil.iDataLimite = limite_;
+    saldos->contabil.iDataInicial = pedido_.iDataIni;
+    saldos->contabil.iDataFinal = pedido_.iDataFin;
+    return servico->ReadBalance(saldos->contabil);
+}
+
+HRESULT Relatorio::Resumo() {
+    SaldosResumo saldos;
+    if (HRESULT hr = Saldos(&saldos); FAILED(hr)) {
+        return hr;
+    }
+    const CURRENCY extratoInicial = saldos.extratoInicial;
+    const CURRENCY extratoFinal = saldos.extratoFinal;
+    const REG_SALDO_CONTABIL& contabil = saldos.contabil;
     CURRENCY diferencaAnterior{};
     HRESULT hr = VarCySub(contabil.vSaldoAnterior, extratoInicial, &diferencaAnterior);
     CURRENCY soma = extratoFinal;
@@ -320,12 +348,12 @@ HRESULT Relatorio::Resumo() {
         char operacao;
     } linhas[] = {
         {"Saldo extrato", extratoFinal, '='},
-        {"Diferença do período anterior", diferencaAnterior, '+'},
-        {"Valor conciliado do período anterior", base_.DiferencaPeriodoAnterior(), '-'},
-        {"Débitos não considerados (contábil)", pendentes_.contabilEntradas, '+'},
-        {"Créditos não considerados (contábil)", pendentes_.contabilSaidas, '-'},
-        {"Débitos não considerados (extrato)", pendentes_.extratoDebitos, '+'},
-        {"Créditos não considerados (extrato)", pendentes_.extratoCreditos, '-'},
+        {"(+) Diferença do período anterior", diferencaAnterior, '+'},
+        {"(-) Valor conciliado do período anterior", base_.DiferencaPeriodoAnterior(), '-'},
+        {"(+) Débitos não considerados (contábil)", pendentes_.contabilEntradas, '+'},
+        {"(-) Créditos não considerados (contábil)", pendentes_.contabilSaidas, '-'},
+        {"(+) Débitos não considerados (extrato)", pendentes_.extratoDebitos, '+'},
+        {"(-) Créditos não considerados (extrato)", pendentes_.extratoCreditos, '-'},
     };
     if (SUCCEEDED(hr)) {
         hr = linhas_.EmBranco();
@@ -344,7 +372,7 @@ HRESULT Relatorio::Resumo() {
         hr = VarCySub(soma, contabil.vSaldoFinal, &naoLocalizada);
     }
     if (SUCCEEDED(hr)) {
-        hr = linhas_.Escreve({{kHistorico, "Total"}, {kValor, FormataValor(soma)}});
+        hr = linhas_.Escreve({{kHistorico, "(=) Total"}, {kValor, FormataValor(soma)}});
     }
     if (SUCCEEDED(hr)) {
         hr = linhas_.Escreve(

@@ -21,9 +21,18 @@
 namespace {
 
 std::string Data(uint16_t data) {
-    char texto[12];
-    DataParaTextoExato(data, texto);
-    return texto;
+    return DataParaTextoQuatroDigitos(data);
+}
+
+// A statement entry keeps its date as the text DD/MM/YY: printed in the report's form.
+std::string DataDoTexto(const std::string& texto) {
+    const uint16_t data = TextoParaData(texto);
+    return data != 0 ? Data(data) : texto;
+}
+
+// A document number; none (0) prints blank.
+std::string Documento(int64_t documento) {
+    return documento != 0 ? std::to_string(documento) : std::string();
 }
 
 std::string SimNao(bool conciliado) {
@@ -158,8 +167,8 @@ HRESULT Relatorio::SecaoExtrato() {
             continue;
         }
         const std::string historico = TextoDoCampo(e.cHistBco);
-        hr = linhas_.Escreve({TextoDoCampo(e.Data), TextoDoCampo(e.cCodigoMvtoBco), historico,
-                              std::to_string(e.Documento), FormataValor(e.Valor),
+        hr = linhas_.Escreve({DataDoTexto(TextoDoCampo(e.Data)), TextoDoCampo(e.cCodigoMvtoBco),
+                              historico, Documento(e.Documento), FormataValor(e.Valor),
                               std::string(e.Natureza != '\0' ? 1 : 0, e.Natureza),
                               SimNao(conciliado), conciliado ? Data(e.iDataConciliacao) : "",
                               historico});
@@ -187,8 +196,8 @@ HRESULT Relatorio::LinhaTesouraria(const tagREG_TESOURARIA_CONCILIACAO& t,
     const DescricaoTesouraria principal = descricoes.front();
     descricoes.erase(descricoes.begin());
     return linhas_.Escreve(
-        {Data(t.iDataDisponibilidade), textos.FormaPagamento(t.cPonteiroTipoDocFormaPagamento),
-         principal.descricao, std::to_string(NumeroDocumentoTesouraria(t.cNumeroDocumento)),
+        {Data(DataDisponivel(t)), textos.FormaPagamento(t.cPonteiroTipoDocFormaPagamento),
+         principal.descricao, Documento(NumeroDocumentoTesouraria(t.cNumeroDocumento)),
          FormataValor(t.vValor), entrada ? "Entrada" : "Saída", SimNao(conciliado),
          conciliado ? Data(dataConciliacao) : "", principal.historico},
         descricoes);

@@ -68,7 +68,8 @@ std::vector<Linha> Tesouraria(Conta& conta, const SomasTesouraria& s,
     const CURRENCY diferenca = conta.Menos(linhas[1].valor, linhas[4].valor);
     const std::vector<Linha> resto = {
         {"          Cheques à Vista (Data Disponibilidade = Data Emissão)", s.chequesAVista, true},
-        {"          Cheques à Prazo (Data Disponibilidade > " + DataParaTexto(iDataFin) + ")",
+        {"          Cheques a Prazo (Data Disponibilidade > " +
+             DataParaTextoQuatroDigitos(iDataFin) + ")",
          saldos.chequesAPrazo, true},
         {"     Entradas - Saídas", diferenca},
         {"Saldo Tesouraria", saldos.tesourariaFinal},

@@ -54,7 +54,7 @@ HRESULT GetSaldoConta(CExtratoBase& loja, uint16_t iConta, uint16_t iDataIni, ui
         }
         const auto movimenta = t.iPonteiroContaEnt == iConta ? VarCyAdd : VarCySub;
         hr = movimenta(final, t.vValor, &final);
-        if (SUCCEEDED(hr) && DataAntes(t.iDataDisponibilidade, iDataIni)) {
+        if (SUCCEEDED(hr) && DataAntes(DataDisponivel(t), iDataIni)) {
             hr = movimenta(inicial, t.vValor, &inicial);
         }
     }

@@ -24,7 +24,7 @@ HRESULT SomasTesouraria::Soma(const tagREG_TESOURARIA_CONCILIACAO& t) {
     }
     HRESULT hr = Acumula(saidas, conciliado, t.vValor);
     if (SUCCEEDED(hr) && !conciliado && t.lPonteiroCheque != 0 &&
-        t.iDataDisponibilidade == t.iDataLancamento) {
+        DataDisponivel(t) == t.iDataLancamento) {
         hr = Acumula(chequesAVista, t.vValor);
     }
     return hr;

@@ -15,6 +15,9 @@ constexpr double kMmPorCaractere = 1.9;
 
 struct Formatos {
     lxw_format* moeda;
+    // Amounts that carry their sign after them, as the PDF shows them: "+"/"-" or "D"/"C".
+    lxw_format* moedaNatureza;
+    lxw_format* moedaDebitoCredito;
     lxw_format* data;
     lxw_format* negrito;
     lxw_format* titulo;
@@ -23,7 +26,11 @@ struct Formatos {
 Formatos CriaFormatos(lxw_workbook* livro) {
     Formatos f{};
     f.moeda = workbook_add_format(livro);
-    format_set_num_format(f.moeda, "#,##0.00;[Red]-#,##0.00");
+    format_set_num_format(f.moeda, "[$-416]#,##0.00;[Red]-#,##0.00");
+    f.moedaNatureza = workbook_add_format(livro);
+    format_set_num_format(f.moedaNatureza, "[$-416]#,##0.00\" +\";#,##0.00\" -\";0.00");
+    f.moedaDebitoCredito = workbook_add_format(livro);
+    format_set_num_format(f.moedaDebitoCredito, "[$-416]#,##0.00\" D\";#,##0.00\" C\";0.00");
     f.data = workbook_add_format(livro);
     format_set_num_format(f.data, "dd/mm/yyyy");
     f.negrito = workbook_add_format(livro);
@@ -54,6 +61,9 @@ lxw_error Celula(lxw_worksheet* folha, lxw_row_t linha, lxw_col_t coluna,
             }
             return LXW_NO_ERROR;
         case kTipoCampoInteiro:
+            if (InteiroDaCelula(celula) == 0) {
+                return LXW_NO_ERROR;
+            }
             return worksheet_write_number(folha, linha, coluna, InteiroDaCelula(celula), nullptr);
         default:
             break;
@@ -63,8 +73,12 @@ lxw_error Celula(lxw_worksheet* folha, lxw_row_t linha, lxw_col_t coluna,
         return LXW_NO_ERROR;
     }
     if (tipo == TipoColuna::Valor) {
-        if (const auto valor = LeMoedaTexto(texto)) {
-            return worksheet_write_number(folha, linha, coluna, *valor, f.moeda);
+        if (const auto moeda = DivideSinal(texto)) {
+            lxw_format* formato = moeda->sinal == '\0' ? f.moeda
+                                  : moeda->sinal == 'D' || moeda->sinal == 'C'
+                                      ? f.moedaDebitoCredito
+                                      : f.moedaNatureza;
+            return worksheet_write_number(folha, linha, coluna, *LeMoedaTexto(texto), formato);
         }
     }
     if (tipo == TipoColuna::Data) {

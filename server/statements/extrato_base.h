@@ -96,6 +96,10 @@ class CExtratoBase : public CCNSBase {
     // with a balance, moved by the entries from that month's first day to the day before; with
     // branch 0, summed over the branches the user may see.
     HRESULT GetSaldoConta(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni, CURRENCY* vSaldo);
+    // The account's balance at the end of day iData: as GetSaldoConta, with the entries of that
+    // day too.
+    HRESULT GetSaldoContaFimDoDia(uint16_t iFilial, uint16_t iConta, uint16_t iData,
+                                  CURRENCY* vSaldo);
 
     // The statement entries and treasury entries of a period in their reconciliation state; the
     // extended form takes the report's and the balance's further inputs.
@@ -190,6 +194,10 @@ class CExtratoBase : public CCNSBase {
     // One whole entry (main and complement record) of a statement.
     HRESULT LeEntrada(uint16_t iFilial, uint16_t iConta, uint32_t lPosicao, tagREGEXT_BANPS* e);
 
+    // The account's balance from the opening balance of month iMesAno (or of the latest earlier
+    // month with one) moved by the entries from that month's first day up to iUltimoDia.
+    HRESULT SaldoContaAte(uint16_t iFilial, uint16_t iConta, uint16_t iMesAno, uint16_t iUltimoDia,
+                          CURRENCY* vSaldo);
     // Branches searched for a branch argument: that one, or every active branch with statements.
     std::vector<uint16_t> FiliaisPesquisadas(uint16_t iFilial);
     // Selects the pair and opens both of its files for reading (created when missing); the caller

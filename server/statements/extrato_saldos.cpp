@@ -146,6 +146,17 @@ HRESULT CExtratoBase::GetSaldoMaisAtual(REG_SALDOS* pRegSaldo) {
 HRESULT CExtratoBase::GetSaldoConta(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,
                                     CURRENCY* vSaldo) {
     EscopoRastreio escopo(m_pTimer, "CExtratoBase::GetSaldoConta");
+    return SaldoContaAte(iFilial, iConta, MesAnoDaData(iDataIni), SomaDias(iDataIni, -1), vSaldo);
+}
+
+HRESULT CExtratoBase::GetSaldoContaFimDoDia(uint16_t iFilial, uint16_t iConta, uint16_t iData,
+                                            CURRENCY* vSaldo) {
+    EscopoRastreio escopo(m_pTimer, "CExtratoBase::GetSaldoContaFimDoDia");
+    return SaldoContaAte(iFilial, iConta, MesAnoDaData(iData), iData, vSaldo);
+}
+
+HRESULT CExtratoBase::SaldoContaAte(uint16_t iFilial, uint16_t iConta, uint16_t iMesAno,
+                                    uint16_t iUltimoDia, CURRENCY* vSaldo) {
     if (!vSaldo) {
         return E_POINTER;
     }
@@ -159,14 +170,14 @@ HRESULT CExtratoBase::GetSaldoConta(uint16_t iFilial, uint16_t iConta, uint16_t 
         REG_SALDOS saldo{};
         saldo.iConta = iConta;
         saldo.iFilial = b;
-        saldo.iMesAno = MesAnoDaData(iDataIni);
+        saldo.iMesAno = iMesAno;
         if (HRESULT hr = GetSaldoMaisAtual(&saldo); FAILED(hr)) {
             return hr;
         }
         const uint16_t inicio = saldo.iMesAno != 0 ? DataDoMesAno(1, saldo.iMesAno) : 0;
         tagARRAY_CONCILIACAO lista;
-        if (HRESULT hr = BuscaConciliacaoEx("T", "T", inicio, SomaDias(iDataIni, -1), inicio,
-                                            iConta, b, &lista, 1, 1, 1, "");
+        if (HRESULT hr = BuscaConciliacaoEx("T", "T", inicio, iUltimoDia, inicio, iConta, b, &lista,
+                                            1, 1, 1, "");
             FAILED(hr)) {
             return hr;
         }
