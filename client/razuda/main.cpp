@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/razuda/ajuda/tecla_ajuda.h"
 #include "client/razuda/aplicacao.h"
 #include "client/razuda/mensagens_qt.h"
 #include "suite/registra_servicos.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Conciliação Bancária"));
     QApplication::setOrganizationName(QStringLiteral("VO Zerovire"));
+    InstalaAjudaF1();
     ApresentadorQt apresentador;
     DefineApresentador(&apresentador);
     RegistraServicosSuite();

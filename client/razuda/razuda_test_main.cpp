@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "client/razuda/ajuda/tecla_ajuda.h"
 #include "suite/registra_servicos.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     RegistraServicosSuite();
+    InstalaAjudaF1();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
