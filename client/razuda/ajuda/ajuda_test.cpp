@@ -255,6 +255,7 @@ TEST_F(AjudaNaJanela, ConteudoDoMenuAbreAPrimeiraPaginaEABuscaAchaPaginas) {
     ASSERT_NE(ajuda, nullptr);
     EXPECT_EQ(ajuda->Pagina(), QStringLiteral("index.html"));
     EXPECT_GT(ajuda->Conteudo()->topLevelItemCount(), 1);
+    Captura(ajuda, "ajuda-conteudo");
 
     ajuda->CampoBusca()->setText(QStringLiteral("febraban cnab"));
     QStringList achadas;
