@@ -4,8 +4,10 @@
 # company's files stayed. For CI's throwaway machine (as root): it changes /usr and /etc.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The guide's pictures are the screenshots of the GUI tests that scripts/test.sh ran in build/.
 cmake -S . -B build-pacote -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DVOZ_AJUDA_CAPTURAS="$PWD/build/client/razuda/capturas" \
+    >/dev/null
 cmake --build build-pacote --target rivedu conciliacao razuda vozreg vozsuite unidade_servico
 (cd build-pacote && cpack -G DEB)
 apt-get install -y ./build-pacote/vozerovire-conciliacao_*.deb
@@ -19,6 +21,7 @@ if ldd /usr/bin/razuda | grep -q 'not found'; then
     exit 1
 fi
 test -f /usr/share/applications/razuda.desktop
+test -f /usr/share/vozerovire/ajuda/CL/index.html
 instalacao="$(mktemp -d)/instalacao"
 VOZ_REGISTRY_MACHINE=/etc/vozerovire/machine.reg \
     bash scripts/tarefa-principal.sh /usr/bin /usr/share/vozerovire/exemplos "$instalacao"

@@ -7,6 +7,7 @@
 #include "foundation/paths.h"
 #include "server/reports/default_models.h"
 #include "server/settings/leiautes_prontos.h"
+#include "suite/ajuda_instalacao.h"
 #include "suite/instalacao.h"
 
 namespace {
@@ -14,8 +15,9 @@ namespace {
 constexpr const char* kUso =
     "Uso:\n"
     "  vozsuite instalar PASTA\n"
-    "      cria a instalação em PASTA (Mensagens, Relatorios, Ajuda, Cadastros com suite.db,\n"
-    "      Imagens) e grava suas pastas no registro (VOZ_REGISTRY_MACHINE, VOZ_REGISTRY_USER)\n"
+    "      cria a instalação em PASTA (Mensagens, Relatorios, Ajuda com o guia do cliente,\n"
+    "      Cadastros com suite.db, Imagens) e grava suas pastas no registro (VOZ_REGISTRY_MACHINE, "
+    "VOZ_REGISTRY_USER)\n"
     "  vozsuite empresa NOME --dados PASTA [--contabil PASTA] [--financeiro PASTA]\n"
     "      cadastra a empresa e cria suas pastas de dados (CL, CN e DF)\n"
     "  vozsuite carregar NOME ARQUIVO.json\n"
@@ -76,7 +78,15 @@ int Instala(const std::string& pasta) {
         return Resultado(E_FAIL,
                          "não foi possível gravar os modelos de relatório em " + relatorios);
     }
-    return 0;
+    const std::string ajuda = AjudaDoPrograma();
+    if (ajuda.empty()) {
+        std::fputs(
+            "vozsuite: aviso: a ajuda do cliente não foi encontrada junto ao programa; a "
+            "pasta Ajuda ficou vazia\n",
+            stderr);
+        return 0;
+    }
+    return Resultado(CopiaAjuda(ajuda, CaminhoInstalacao("Ajuda"), erro), erro);
 }
 
 }  // namespace

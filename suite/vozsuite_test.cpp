@@ -49,6 +49,9 @@ TEST(Vozsuite, InstalaCadastraECarregaComoUmUsuario) {
     for (const char* valor : {"Relatorios", "Ajuda", "Imagens"}) {
         EXPECT_TRUE(std::filesystem::is_directory(CaminhoInstalacao(valor))) << valor;
     }
+    // The desktop client's guide, its first page and one page per window.
+    EXPECT_TRUE(std::filesystem::exists(CaminhoInstalacao("Ajuda") + "CL/index.html"));
+    EXPECT_TRUE(std::filesystem::exists(CaminhoInstalacao("Ajuda") + "CL/importacao.html"));
     // The ready import layouts come with every installation.
     EXPECT_TRUE(std::filesystem::exists(CaminhoInstalacao("Relatorios") + "CLEXTLAY.DAT"));
     EXPECT_TRUE(std::filesystem::exists(CaminhoInstalacao("Relatorios") + "CLEXTLFX.DAT"));

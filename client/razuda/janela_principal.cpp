@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "client/razuda/ajuda/tecla_ajuda.h"
 #include "client/razuda/arvore_extratos.h"
 #include "client/razuda/comandos.h"
 #include "client/razuda/comandos_relatorio.h"
@@ -229,6 +230,7 @@ void CMainFrame::CriaMenus() {
     menuConciliacao_->addAction(acoes_[kPropriedadesConciliacao]);
 
     QMenu* ajuda = menuBar()->addMenu(QStringLiteral("Aj&uda"));
+    AdicionaConteudoAjuda(ajuda, this);
     ajuda->addAction(acoes_[kSobre]);
 }
 

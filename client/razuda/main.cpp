@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/razuda/ajuda/tecla_ajuda.h"
 #include "client/razuda/aplicacao.h"
 #include "client/razuda/idioma.h"
 #include "client/razuda/mensagens_qt.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Conciliação Bancária"));
     QApplication::setOrganizationName(QStringLiteral("VO Zerovire"));
     InstalaIdiomaPortugues(app);
+    InstalaAjudaF1();
     ApresentadorQt apresentador;
     DefineApresentador(&apresentador);
     RegistraServicosSuite();

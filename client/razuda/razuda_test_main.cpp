@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "client/razuda/ajuda/tecla_ajuda.h"
 #include "client/razuda/idioma.h"
 #include "suite/registra_servicos.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstalaIdiomaPortugues(app);
     RegistraServicosSuite();
+    InstalaAjudaF1();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
