@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dependencias.sh
+echo "Compilando os programas (na primeira vez leva alguns minutos)..."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target rivedu conciliacao vozreg vozsuite razuda >/dev/null
 mkdir -p build/bin

@@ -22,9 +22,9 @@ ModeloRelatorio Padrao(const std::string& codigo) {
     m.relatorio = codigo;
     m.titulo = TituloPadrao(codigo);
     if (codigo == "CBN") {
-        m.colunas = {{101, "Data", 20, E, DT},        {102, "Documento", 20, D, N},
+        m.colunas = {{101, "Data", 20, E, DT},        {102, "Documento", 22, D, N},
                      {103, "Valor", 26, D, V},        {104, "Lançamento", 22, E, T},
-                     {105, "Histórico", 60, E, T},    {106, "Situação", 18, C, T},
+                     {105, "Histórico", 58, E, T},    {106, "Situação", 18, C, T},
                      {107, "Doc. Contábil", 23, D, N}};
     } else if (codigo == "EXT") {
         m.colunas = {{101, "Data", 21, E, DT},     {102, "Documento", 21, D, N},
