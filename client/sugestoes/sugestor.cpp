@@ -441,7 +441,8 @@ std::vector<Sugestao> CandidatasConciliacao(const std::vector<LancamentoComparav
         }
     }
 
-    // A proposal that shares an entry with another one scoring almost as much loses points.
+    // A proposal that shares an entry with another one scoring almost as much, or more, loses up
+    // to 15 points.
     struct DoisMelhores {
         int primeiro = -1;
         int segundo = -1;
@@ -481,7 +482,7 @@ std::vector<Sugestao> CandidatasConciliacao(const std::vector<LancamentoComparav
             Compara(porTesouraria[j]);
         }
         if (rival >= 0) {
-            penalidade[id] = std::max(0, 15 - (todas[id].pontuacao - todas[rival].pontuacao));
+            penalidade[id] = std::clamp(15 - (todas[id].pontuacao - todas[rival].pontuacao), 0, 15);
         }
     }
     std::vector<Sugestao> feitas;
