@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "bench/instalacao_medicao.h"
+#include "client/importacao/campos.h"
 #include "client/sessao/sessao_cliente.h"
 #include "client/sugestoes/descricoes_tesouraria.h"
 #include "client/sugestoes/meses_gerados.h"
@@ -25,22 +26,13 @@ namespace {
 constexpr uint16_t kBanco = 3;
 constexpr const char* kEmpresa = "BENCH";
 
-std::string Data(uint16_t data) {
-    uint16_t dia = 0;
-    uint16_t mes = 0;
-    uint16_t ano = 0;
-    DecodificaData(data, &dia, &mes, &ano);
-    char texto[32];
-    std::snprintf(texto, sizeof texto, "%02u/%02u/%04u", dia, mes, ano);
-    return texto;
-}
-
 // The demo company with the month's treasury entries before its own.
 std::string Cadastro(const MesGerado& mes) {
     std::ostringstream lancamentos;
     for (const LancamentoGerado& l : mes.tesouraria) {
-        lancamentos << "{\"data_lancamento\": \"" << Data(l.data) << "\", \"valor\": \""
-                    << FormataValorDecimais(CURRENCY{l.valor}, 2) << "\", \"filial\": 1, "
+        lancamentos << "{\"data_lancamento\": \"" << DataQuatroDigitos(l.data)
+                    << "\", \"valor\": \"" << FormataValorDecimais(CURRENCY{l.valor}, 2)
+                    << "\", \"filial\": 1, "
                     << (l.entrada ? "\"conta_entrada\": " : "\"conta_saida\": ") << kBanco;
         if (l.documento != 0) {
             lancamentos << ", \"documento\": \"" << l.documento << "\"";

@@ -6,6 +6,7 @@
 
 #include "client/cli/comandos.h"
 #include "client/cli/opcoes_comuns.h"
+#include "client/importacao/campos.h"
 #include "client/sugestoes/descricoes_tesouraria.h"
 #include "client/sugestoes/sugestoes_conciliacao.h"
 #include "foundation/dates.h"
@@ -29,16 +30,6 @@ constexpr const char* kUso =
 constexpr const char* kCabecalhoCsv =
     "extrato_data;extrato_documento;extrato_valor;extrato_historico;tesouraria_data;"
     "tesouraria_documento;tesouraria_valor;tesouraria_historico;pontuacao;motivos\n";
-
-std::string Data(uint16_t data) {
-    uint16_t dia = 0;
-    uint16_t mes = 0;
-    uint16_t ano = 0;
-    DecodificaData(data, &dia, &mes, &ano);
-    char texto[32];
-    std::snprintf(texto, sizeof texto, "%02u/%02u/%04u", dia, mes, ano);
-    return texto;
-}
 
 std::string Valor(CURRENCY v) {
     return FormataValorDecimais(CURRENCY{v.int64 < 0 ? -v.int64 : v.int64}, 2);
@@ -85,7 +76,8 @@ struct Lado {
 Lado LadoExtrato(const SugestaoConciliacao& s) {
     Lado lado;
     for (const tagREGEXT_BANPS& e : s.extratos) {
-        lado.Soma(Data(DataDoLancamento(e)), Documento(e), Valor(e.Valor), Historico(e));
+        lado.Soma(DataQuatroDigitos(DataDoLancamento(e)), Documento(e), Valor(e.Valor),
+                  Historico(e));
     }
     return lado;
 }
@@ -94,7 +86,8 @@ Lado LadoTesouraria(const SugestaoConciliacao& s) {
     Lado lado;
     for (size_t j = 0; j < s.tesouraria.size(); ++j) {
         const tagREG_TESOURARIA_CONCILIACAO& t = s.tesouraria[j];
-        lado.Soma(Data(t.iDataLancamento), Documento(t), Valor(t.vValor), s.descricoes[j]);
+        lado.Soma(DataQuatroDigitos(t.iDataLancamento), Documento(t), Valor(t.vValor),
+                  s.descricoes[j]);
     }
     return lado;
 }
@@ -136,14 +129,16 @@ void Mostra(const std::vector<const SugestaoConciliacao*>& sugestoes) {
     for (const SugestaoConciliacao* s : sugestoes) {
         std::printf("Sugestão %d - pontuação %d: %s\n", ++n, s->pontuacao, Motivos(*s).c_str());
         for (const tagREGEXT_BANPS& e : s->extratos) {
-            std::printf("  extrato     %s  %-10s %14s %c  %s\n", Data(DataDoLancamento(e)).c_str(),
-                        Documento(e).c_str(), Valor(e.Valor).c_str(), e.Natureza == '+' ? 'C' : 'D',
+            std::printf("  extrato     %s  %-10s %14s %c  %s\n",
+                        DataQuatroDigitos(DataDoLancamento(e)).c_str(), Documento(e).c_str(),
+                        Valor(e.Valor).c_str(), e.Natureza == '+' ? 'C' : 'D',
                         Historico(e).c_str());
         }
         for (size_t j = 0; j < s->tesouraria.size(); ++j) {
             const tagREG_TESOURARIA_CONCILIACAO& t = s->tesouraria[j];
-            std::printf("  tesouraria  %s  %-10s %14s %c  %s\n", Data(t.iDataLancamento).c_str(),
-                        Documento(t).c_str(), Valor(t.vValor).c_str(),
+            std::printf("  tesouraria  %s  %-10s %14s %c  %s\n",
+                        DataQuatroDigitos(t.iDataLancamento).c_str(), Documento(t).c_str(),
+                        Valor(t.vValor).c_str(),
                         t.iPonteiroContaEnt != 0 && t.iPonteiroContaSai == 0 ? 'E' : 'S',
                         s->descricoes[j].c_str());
         }

@@ -53,6 +53,13 @@ uint64_t ChaveTesouraria(const tagREG_TESOURARIA_CONCILIACAO& t) {
            static_cast<uint32_t>(t.lPosicaoReg);
 }
 
+// The open entries of both sides in the period.
+HRESULT Abertos(ITQCL_Extrato& extrato, const PeriodoSugestoes& periodo,
+                tagARRAY_CONCILIACAO* lista) {
+    return extrato.BuscaConciliacao("N", "N", periodo.inicio, periodo.fim, periodo.inicio,
+                                    periodo.conta, periodo.filial, lista);
+}
+
 template <class Registro>
 bool Igual(const Registro& a, const Registro& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -71,10 +78,7 @@ HRESULT SugestoesConciliacao::Carrega(ITQCL_Extrato& extrato, const PeriodoSuges
     indiceExtrato_.clear();
     indiceTesouraria_.clear();
     tagARRAY_CONCILIACAO lista;
-    if (const HRESULT hr =
-            extrato.BuscaConciliacao("N", "N", periodo.inicio, periodo.fim, periodo.inicio,
-                                     periodo.conta, periodo.filial, &lista);
-        FAILED(hr)) {
+    if (const HRESULT hr = Abertos(extrato, periodo, &lista); FAILED(hr)) {
         return hr;
     }
     std::vector<LancamentoComparavel> ladoExtrato;
@@ -157,10 +161,7 @@ std::vector<ResultadoAceite> SugestoesConciliacao::Aceita(
         return resultados;
     }
     tagARRAY_CONCILIACAO atual;
-    if (const HRESULT lido =
-            extrato.BuscaConciliacao("N", "N", periodo_.inicio, periodo_.fim, periodo_.inicio,
-                                     periodo_.conta, periodo_.filial, &atual);
-        FAILED(lido)) {
+    if (const HRESULT lido = Abertos(extrato, periodo_, &atual); FAILED(lido)) {
         *hr = lido;
         return resultados;
     }
