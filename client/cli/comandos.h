@@ -8,6 +8,7 @@ int ComandoImportar(const std::vector<std::string>& argumentos);
 int ComandoExtrato(const std::vector<std::string>& argumentos);
 int ComandoSaldo(const std::vector<std::string>& argumentos);
 int ComandoConciliar(const std::vector<std::string>& argumentos);
+int ComandoSugerir(const std::vector<std::string>& argumentos);
 int ComandoContabil(const std::vector<std::string>& argumentos);
 int ComandoRelatorio(const std::vector<std::string>& argumentos);
 

@@ -18,6 +18,7 @@ constexpr const char* kAjuda =
     "  extrato    lista os lançamentos de um extrato no período\n"
     "  saldo      mostra ou grava os saldos do mês, ou o saldo da conta num dia\n"
     "  conciliar  concilia automaticamente o extrato com a tesouraria\n"
+    "  sugerir    sugere parceiros na tesouraria para o que ficou em aberto\n"
     "  contabil   concilia o extrato com os lançamentos contábeis e mostra as pendências\n"
     "  relatorio  grava o relatório de conciliação bancária ou do extrato (PDF, XLSX, CSV)\n"
     "\n"
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     }
     if (comando == "conciliar") {
         return ComandoConciliar(resto);
+    }
+    if (comando == "sugerir") {
+        return ComandoSugerir(resto);
     }
     if (comando == "contabil") {
         return ComandoContabil(resto);
