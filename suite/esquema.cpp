@@ -127,5 +127,6 @@ uint16_t DataDisponivel(const tagREG_TESOURARIA_CONCILIACAO& r) {
 }
 
 HRESULT CriaEsquema(BancoSuite& banco) {
-    return banco.ExecutaScript(kEsquema);
+    const HRESULT hr = banco.ExecutaScript(kEsquema);
+    return FAILED(hr) ? hr : banco.ExecutaScript(kEsquemaDisponibilidadeAnterior);
 }
