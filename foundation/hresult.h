@@ -20,6 +20,9 @@ constexpr HRESULT RPC_S_SERVER_UNAVAILABLE_HR = static_cast<HRESULT>(0x800706BAu
 // The server went away during a call; the next call connects again.
 constexpr HRESULT RPC_E_DISCONNECTED = static_cast<HRESULT>(0x80010108u);
 // A money conversion or operation left the range of CURRENCY.
+// A list longer than an interface's count, or one answer of a call, can carry
+// (ERROR_ARITHMETIC_OVERFLOW).
+constexpr HRESULT kListaGrande = static_cast<HRESULT>(0x80070216u);
 constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000Au);
 // A division by zero in a money operation.
 constexpr HRESULT DISP_E_DIVBYZERO = static_cast<HRESULT>(0x80020012u);

@@ -64,6 +64,20 @@ std::string Utf8ParaUtf16Le(std::string_view texto) {
     return Converte("UTF-8", "UTF-16LE", texto, std::string_view("?\0", 2), 1);
 }
 
+std::string CampoCsv(std::string_view texto) {
+    if (texto.find_first_of(";\"\r\n") == std::string_view::npos) {
+        return std::string(texto);
+    }
+    std::string campo = "\"";
+    for (const char c : texto) {
+        campo += c;
+        if (c == '"') {
+            campo += '"';
+        }
+    }
+    return campo + "\"";
+}
+
 std::string SemAcentos(std::string_view cp1252) {
     // Base letters of Windows-1252 0xC0-0xFF; '\0' leaves the byte as it is.
     static constexpr char kBase[] =

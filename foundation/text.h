@@ -17,6 +17,10 @@ std::string Utf8ParaUtf16Le(std::string_view texto);
 // UTF-16BE bytes to UTF-8. In both UTF-16 readings a malformed unit becomes U+FFFD.
 std::string Utf16BeParaUtf8(std::string_view bytes);
 
+// The text as one field of a ";"-separated line (RFC 4180): in double quotes, each of its quotes
+// doubled, when it holds a ";", a quote or a line break (CR or LF); as it is otherwise.
+std::string CampoCsv(std::string_view texto);
+
 // The Windows-1252 text with its accented Latin letters folded to their base letters ("Ç" to "C",
 // "ã" to "a"); every other byte stays as it is.
 std::string SemAcentos(std::string_view cp1252);

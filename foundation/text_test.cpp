@@ -24,6 +24,14 @@ TEST(Texto, Cp1252EUtf8) {
     EXPECT_EQ(Utf8ParaCp1252(Cp1252ParaUtf8(todos)), todos);
 }
 
+TEST(Texto, CampoCsvComoRfc4180) {
+    EXPECT_EQ(CampoCsv("TARIFA"), "TARIFA");
+    EXPECT_EQ(CampoCsv(""), "");
+    EXPECT_EQ(CampoCsv("PAGTO; NF 1"), "\"PAGTO; NF 1\"");
+    EXPECT_EQ(CampoCsv("PAGTO \"FORNECEDOR\""), "\"PAGTO \"\"FORNECEDOR\"\"\"");
+    EXPECT_EQ(CampoCsv("LINHA 1\nLINHA 2\r"), "\"LINHA 1\nLINHA 2\r\"");
+}
+
 TEST(Texto, Utf16) {
     EXPECT_EQ(Utf8ParaUtf16Le("aç"), std::string("a\0\xE7\0", 4));
     EXPECT_EQ(Utf16LeParaUtf8(std::string("a\0\xE7\0", 4)), "aç");

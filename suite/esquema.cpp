@@ -123,5 +123,6 @@ uint16_t DataDaColuna(int64_t valor) {
 }
 
 HRESULT CriaEsquema(BancoSuite& banco) {
-    return banco.ExecutaScript(kEsquema);
+    const HRESULT hr = banco.ExecutaScript(kEsquema);
+    return FAILED(hr) ? hr : banco.ExecutaScript(kEsquemaDisponibilidadeAnterior);
 }

@@ -20,5 +20,18 @@ uint16_t DataDaColuna(int64_t valor);
 
 // The column tesouraria.data_disponibilidade holds DataDisponivel of the entry (tesouraria.h).
 
+// The availability date a reconciliation mark replaced, by entry and side ('E' or 'S'), kept until
+// the side is opened again; created when first needed, so that a suite.db of an older
+// installation gains it too.
+inline constexpr const char* kEsquemaDisponibilidadeAnterior = R"sql(
+CREATE TABLE IF NOT EXISTS disponibilidade_anterior (
+    empresa INTEGER NOT NULL REFERENCES empresas(id),
+    mesano INTEGER NOT NULL,
+    posicao INTEGER NOT NULL,
+    lado TEXT NOT NULL,
+    data INTEGER NOT NULL,
+    PRIMARY KEY (empresa, mesano, posicao, lado));
+)sql";
+
 // Creates the tables that do not exist yet; S_OK or SUITE_E_BANCO.
 HRESULT CriaEsquema(BancoSuite& banco);

@@ -167,6 +167,12 @@ class TesourariaSqlite : public ITreasury {
             r.lNumeroConciliacaoSai = numero;
             r.cTipoConciliacaoS = tipo;
         }
+        if (HRESULT guardada =
+                marca ? GuardaDisponibilidade(iMesAno, lPosicaoReg, cLado, r, iDataDisponibilidade)
+                      : DevolveDisponibilidade(iMesAno, lPosicaoReg, cLado, r);
+            FAILED(guardada)) {
+            return guardada;
+        }
         if (iDataDisponibilidade != 0) {
             r.iDataDisponibilidade = iDataDisponibilidade;
         }
@@ -179,6 +185,51 @@ class TesourariaSqlite : public ITreasury {
     }
 
   private:
+    // A mark that moves the availability date keeps the date it replaces (the first one, when the
+    // side is marked again), so that opening the side again puts it back.
+    HRESULT GuardaDisponibilidade(uint16_t iMesAno, int32_t lPosicaoReg, char cLado,
+                                  const tagREG_TESOURARIA_CONCILIACAO& r, uint16_t nova) {
+        if (nova == 0 || nova == r.iDataDisponibilidade) {
+            return S_OK;
+        }
+        if (HRESULT hr = empresa_.Banco().ExecutaScript(kEsquemaDisponibilidadeAnterior);
+            FAILED(hr)) {
+            return hr;
+        }
+        Comando cmd = empresa_.Banco().Prepara(
+            "INSERT OR IGNORE INTO disponibilidade_anterior (empresa, mesano, posicao, lado, data) "
+            "VALUES (?1, ?2, ?3, ?4, ?5)");
+        cmd.Liga(1, empresa_.Id()).Liga(2, iMesAno).Liga(3, lPosicaoReg);
+        cmd.Liga(4, std::string_view(&cLado, 1)).Liga(5, r.iDataDisponibilidade);
+        return cmd.Executa();
+    }
+
+    // Opening a side again puts back the availability date its mark replaced.
+    HRESULT DevolveDisponibilidade(uint16_t iMesAno, int32_t lPosicaoReg, char cLado,
+                                   tagREG_TESOURARIA_CONCILIACAO& r) {
+        if (HRESULT hr = empresa_.Banco().ExecutaScript(kEsquemaDisponibilidadeAnterior);
+            FAILED(hr)) {
+            return hr;
+        }
+        const auto Liga = [&](Comando& cmd) {
+            cmd.Liga(1, empresa_.Id()).Liga(2, iMesAno).Liga(3, lPosicaoReg);
+            cmd.Liga(4, std::string_view(&cLado, 1));
+        };
+        Comando busca = empresa_.Banco().Prepara(
+            "SELECT data FROM disponibilidade_anterior "
+            "WHERE empresa = ?1 AND mesano = ?2 AND posicao = ?3 AND lado = ?4");
+        Liga(busca);
+        if (!busca.Proximo()) {
+            return busca.Falhou() ? SUITE_E_BANCO : S_OK;
+        }
+        r.iDataDisponibilidade = static_cast<uint16_t>(busca.Inteiro(0));
+        Comando apaga = empresa_.Banco().Prepara(
+            "DELETE FROM disponibilidade_anterior "
+            "WHERE empresa = ?1 AND mesano = ?2 AND posicao = ?3 AND lado = ?4");
+        Liga(apaga);
+        return apaga.Executa();
+    }
+
     EmpresaSuite empresa_;
     std::vector<REG_PONTEIRO_TESOURARIA> resultado_;
 };

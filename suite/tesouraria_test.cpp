@@ -202,4 +202,35 @@ TEST_F(Tesouraria, GravaConciliacaoMarcaOLadoEAsConsultasSeguintesVeem) {
     EXPECT_EQ(tesouraria_->GravaConciliacao(kJunho, 99, 1, 5, 11, 'E', 0), SUITE_E_NAOENCONTRADO);
 }
 
+// Opening a side again puts back the availability date its mark moved, also when the mark was
+// made twice (a cut run's marks are made again) and through another connection.
+TEST_F(Tesouraria, ReabrirDevolveADataDeDisponibilidadeQueAMarcaMudou) {
+    const uint16_t antes = Campo<uint16_t>(Le(4), 92);
+    ASSERT_EQ(antes, D(5, 7));
+    ASSERT_EQ(
+        tesouraria_->GravaConciliacao(kJunho, 4, 1, 60, kOrigemConciliacaoManual, 'S', D(8, 6)),
+        S_OK);
+    ASSERT_EQ(
+        tesouraria_->GravaConciliacao(kJunho, 4, 1, 60, kOrigemConciliacaoManual, 'S', D(8, 6)),
+        S_OK);
+    EXPECT_EQ(Campo<uint16_t>(Le(4), 92), D(8, 6));
+    EXPECT_EQ(Posicoes({D(8, 6), D(8, 6), 'D', 0, 0, ""}), (std::vector<int32_t>{4}));
+
+    std::unique_ptr<ITreasury> outra;
+    ASSERT_EQ(CriaServico(outra), S_OK);
+    ASSERT_EQ(outra->Inicializa(kEmpresaExemplo, 2, 2), S_OK);
+    tesouraria_ = std::move(outra);
+    ASSERT_EQ(tesouraria_->GravaConciliacao(kJunho, 4, 0, 0, 0, 'S', 0), S_OK);
+    EXPECT_EQ(Campo<uint16_t>(Le(4), 92), antes);
+    EXPECT_EQ(Posicoes({D(8, 6), D(8, 6), 'D', 0, 0, ""}), (std::vector<int32_t>{}));
+
+    // An entry without an availability date gets none back.
+    const uint16_t semData = Campo<uint16_t>(Le(2), 92);
+    ASSERT_EQ(
+        tesouraria_->GravaConciliacao(kJunho, 2, 1, 61, kOrigemConciliacaoManual, 'S', D(9, 6)),
+        S_OK);
+    ASSERT_EQ(tesouraria_->GravaConciliacao(kJunho, 2, 0, 0, 0, 'S', 0), S_OK);
+    EXPECT_EQ(Campo<uint16_t>(Le(2), 92), semData);
+}
+
 }  // namespace

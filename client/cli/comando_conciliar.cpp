@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "client/cli/comandos.h"
@@ -10,7 +12,11 @@ constexpr const char* kUso =
     "                           --inicio DD/MM/AAAA --fim DD/MM/AAAA [--documento] [--usuario N]\n"
     "Concilia automaticamente o extrato da conta com a tesouraria no período: créditos com\n"
     "entradas da mesma data e valor (e documento, com --documento), débitos com saídas do\n"
-    "mesmo valor e documento. Mostra quantos lançamentos ficaram em aberto.\n";
+    "mesmo valor e documento. Mostra quantos lançamentos esta execução conciliou e quantos\n"
+    "ficaram em aberto.\n";
+
+// The run leaves its count unwritten when the period has no statement entry.
+constexpr int32_t kNaoInformado = -1;
 
 }  // namespace
 
@@ -30,15 +36,10 @@ int ComandoConciliar(const std::vector<std::string>& palavras) {
     if (HRESULT hr = AbreExtrato(id, &extrato); FAILED(hr)) {
         return Falha("não foi possível abrir os extratos da empresa", hr);
     }
-    std::vector<tagREGEXT_BANPS> antes;
-    if (HRESULT hr = LeLancamentos(*extrato, filial, conta, inicio, fim, &antes); FAILED(hr)) {
-        return Falha("não foi possível ler o extrato", hr);
-    }
-    size_t abertosAntes = 0;
-    for (const auto& e : antes) {
-        abertosAntes += e.cTipoConciliacao == 0;
-    }
-    int32_t restantes = 0;
+    // What this run made, from its own answer: the server counts the period's entries it read and
+    // takes one off for each pair it makes. Counting the open entries before and after would
+    // also count the pairs another run made meanwhile.
+    int32_t restantes = kNaoInformado;
     if (HRESULT hr = extrato->ProcessaConciliacaoAutomatica(inicio, fim, 0, conta, filial,
                                                             a.Tem("documento") ? 1 : 0, &restantes);
         FAILED(hr)) {
@@ -50,10 +51,16 @@ int ComandoConciliar(const std::vector<std::string>& palavras) {
     for (const auto& e : depois) {
         abertos += e.cTipoConciliacao == 0;
     }
+    // An entry imported while the run went on counts in the list read after it, not in the run's.
+    const auto lidos = static_cast<int64_t>(depois.size());
+    const int64_t feitos =
+        restantes == kNaoInformado
+            ? 0
+            : std::clamp<int64_t>(lidos - restantes, 0, lidos - static_cast<int64_t>(abertos));
     std::printf(
-        "Conciliação automática: %zu lançamento(s) conciliado(s) agora; %zu em aberto de "
+        "Conciliação automática: %lld lançamento(s) conciliado(s) agora; %zu em aberto de "
         "%zu no período.\n",
-        abertosAntes - abertos, abertos, depois.size());
+        static_cast<long long>(feitos), abertos, depois.size());
     extrato->Finaliza();
     return 0;
 }

@@ -106,9 +106,10 @@ int ComandoExtrato(const std::vector<std::string>& palavras) {
         (e.Natureza == '-' ? debitos : creditos).Soma(e.Valor.int64);
         const std::string historico = Texto(e.cHistBco, sizeof e.cHistBco);
         if (csv) {
-            std::printf("%.12s;%u;%d;%s;%s;%s;%s\n", e.Data, unsigned{e.iFilial}, e.Documento,
-                        Texto(e.cCodigoMvtoBco, sizeof e.cCodigoMvtoBco).c_str(), historico.c_str(),
-                        valor.c_str(), Situacao(e).c_str());
+            std::printf("%s;%u;%d;%s;%s;%s;%s\n", CampoCsv(Texto(e.Data, sizeof e.Data)).c_str(),
+                        unsigned{e.iFilial}, e.Documento,
+                        CampoCsv(Texto(e.cCodigoMvtoBco, sizeof e.cCodigoMvtoBco)).c_str(),
+                        CampoCsv(historico).c_str(), valor.c_str(), Situacao(e).c_str());
         } else {
             std::printf("%-8.12s %3u %10d %s %15s  %s\n", e.Data, unsigned{e.iFilial}, e.Documento,
                         Coluna(historico, 40).c_str(), valor.c_str(), Situacao(e).c_str());

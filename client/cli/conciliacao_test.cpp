@@ -114,6 +114,45 @@ TEST_F(LinhaDeComando, MesmoArquivoImportadoDuasVezesAoMesmoTempoGravaUmaVez) {
     EXPECT_EQ(std::count(extrato.texto.begin(), extrato.texto.end(), '\n'), 12) << extrato.texto;
 }
 
+// Two automatic runs of one account at once: each prints what it made itself, so the counts add up
+// to the pairs made, never to twice as many.
+TEST_F(LinhaDeComando, DuasConciliacoesAoMesmoTempoContamSoOQueCadaUmaFez) {
+    struct Conta {
+        const char* conta;
+        const char* filial;
+        const char* filialTesouraria;
+        const char* arquivo;
+        const char* leiaute;
+        int pares;
+    };
+    for (const Conta& c :
+         {Conta{"3", "1", "1", "extrato-exemplo.ofx", "OFX/OFC", 11},
+          Conta{"4", "2", "0", "extrato-exemplo.csv", "Texto separado por ; (CSV)", 9}}) {
+        const SaidaPrograma importada =
+            Importa(c.leiaute, c.arquivo, {"--filial", c.filial, "--conta", c.conta});
+        ASSERT_EQ(importada.codigo, 0) << importada.texto;
+        const std::vector<std::string> conciliar{"conciliar",  "--filial", c.filialTesouraria,
+                                                 "--conta",    c.conta,    "--inicio",
+                                                 "01/06/2010", "--fim",    "30/06/2010"};
+        SaidaPrograma primeira;
+        SaidaPrograma segunda;
+        std::thread outra([&] { segunda = Conciliacao(conciliar); });
+        primeira = Conciliacao(conciliar);
+        outra.join();
+        int feitos = 0;
+        for (const SaidaPrograma* saida : {&primeira, &segunda}) {
+            // A run that waited too long for the other one is refused and makes nothing.
+            if (saida->codigo != 0) {
+                continue;
+            }
+            const size_t fim = saida->texto.find(" lançamento(s) conciliado(s) agora");
+            ASSERT_NE(fim, std::string::npos) << saida->texto;
+            feitos += std::stoi(saida->texto.substr(saida->texto.rfind(' ', fim - 1) + 1));
+        }
+        EXPECT_EQ(feitos, c.pares) << primeira.texto << segunda.texto;
+    }
+}
+
 TEST_F(LinhaDeComando, SaldosEErrosClaros) {
     const SaidaPrograma grava =
         Conciliacao({"saldo", "--filial", "1", "--conta", "3", "--mes", "06/2010", "--anterior",

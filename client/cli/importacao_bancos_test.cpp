@@ -86,7 +86,8 @@ TEST_F(ImportacaoDeBancos, CsvComAspasESaldosOfxNumaLinhaEOfxDeDuasContas) {
               "\"08/06/2010\",\"TED RECEBIDA\",\"\",\"1,234\"\n");
     EXPECT_EQ(Lancamentos("3"), (std::vector<std::string>{
                                     "01/06/10;1;123;;DEPÓSITO EM DINHEIRO;1.500,00;em aberto",
-                                    "02/06/10;1;852;;PAGTO \"FORNECEDOR, LTDA\";-350,00;em aberto",
+                                    "02/06/10;1;852;;\"PAGTO \"\"FORNECEDOR, LTDA\"\"\";-350,00;em "
+                                    "aberto",
                                     "07/06/10;1;0;;TARIFA;-39,90;em aberto"}));
 
     const SaidaPrograma ofx =
@@ -113,6 +114,73 @@ TEST_F(ImportacaoDeBancos, CsvComAspasESaldosOfxNumaLinhaEOfxDeDuasContas) {
                        "C/C \"77777-7\" - <STMTTRN><TRNTYPE>DEBIT</TRNTYPE>"))
         << Erros();
     EXPECT_EQ(Lancamentos("3").back(), "20/06/10;1;321;;CHEQUE COMPENSADO;-120,00;em aberto");
+}
+
+// One Windows-1252 byte in a UTF-8 statement changes the reading of its own line only: importing
+// the mutated copy after the clean one finds every line stored, garbles nothing and stores nothing.
+TEST_F(ImportacaoDeBancos, UmByteWindows1252NaoGravaOArquivoDeNovo) {
+    const SaidaPrograma limpo =
+        ImportaJunho("Banco CSV", "extrato-acentos.csv", {"--filial", "1", "--conta", "3"});
+    ASSERT_EQ(limpo.codigo, 0) << limpo.texto;
+    const std::vector<std::string> gravados = {
+        "01/06/10;1;101;;PAGTO ÁGUA;-89,90;em aberto",
+        "02/06/10;1;102;;DEPÓSITO EM DINHEIRO;1.500,00;em aberto",
+        "03/06/10;1;0;;TARIFA MANUTENÇÃO;-18,90;em aberto",
+        "04/06/10;1;103;;TED RECEBIDA JOSÉ;700,00;em aberto"};
+    EXPECT_EQ(Lancamentos("3"), gravados);
+
+    const SaidaPrograma mutado = ImportaJunho("Banco CSV", "extrato-acentos-byte-1252.csv",
+                                              {"--filial", "1", "--conta", "3"});
+    EXPECT_EQ(mutado.codigo, 3) << mutado.texto;
+    EXPECT_TRUE(Contem(mutado.texto, "importadas: 0; recusadas: 4 (duplicadas: 4)"))
+        << mutado.texto;
+    EXPECT_EQ(Lancamentos("3"), gravados);
+}
+
+// A line with a zero byte, or cut before its last field, is refused whole with its reason and
+// line number, and the lines after it are read: nothing is stored as what is left of a line.
+TEST_F(ImportacaoDeBancos, LinhaCortadaOuComNuloERecusadaInteira) {
+    const SaidaPrograma csv = ImportaJunho("Texto separado por ; (CSV)", "extrato-cortado.csv",
+                                           {"--filial", "1", "--conta", "3"});
+    EXPECT_EQ(csv.codigo, 1) << csv.texto;
+    EXPECT_TRUE(Contem(csv.texto, "Linhas lidas: 4; importadas: 2; recusadas: 2")) << csv.texto;
+    EXPECT_EQ(
+        Erros(),
+        "LINHA DESCONSIDERADA - CABEÇALHO\n"
+        "Linha 3: Caractere de controle: byte 0x00 na posição 23 - "
+        "02/06/2010;52104;D;2.4 00,00;PAGTO FORNECEDOR\n"
+        "Linha 5: Linha incompleta: a linha termina no campo 5 de 5 - 08/06/2010;52105;D;2.4\n");
+    EXPECT_EQ(Lancamentos("3"),
+              (std::vector<std::string>{"01/06/10;1;0;;DEPÓSITO EM DINHEIRO;1.320,00;em aberto",
+                                        "07/06/10;1;0;;DEPÓSITO EM DINHEIRO;1.045,00;em aberto"}));
+
+    // A Febraban 240 detail with a zero byte in its description: that line is refused, the rest of
+    // the file is read (the sample's other account is not registered: 2 more refusals).
+    const SaidaPrograma febraban =
+        ImportaJunho("Febraban 240", "extrato-nulo-febraban240.ret", {"--filial", "0"});
+    EXPECT_EQ(febraban.codigo, 1) << febraban.texto;
+    EXPECT_TRUE(Contem(febraban.texto, "importadas: 8; recusadas: 3")) << febraban.texto;
+    EXPECT_TRUE(Contem(Erros(), "Linha 5: Caractere de controle: byte 0x00 na posição 187 - "))
+        << Erros();
+    const std::vector<std::string> conta15 = Lancamentos("15");
+    EXPECT_EQ(conta15.size(), 8u);
+    for (const std::string& lancamento : conta15) {
+        EXPECT_FALSE(Contem(lancamento, "SISPAG LAT")) << lancamento;
+    }
+}
+
+// An OFX of the chosen account written as its bank writes it (agency without its check digit) is
+// imported without a question; a memo over two lines keeps a blank, and "extrato --csv" quotes a
+// description with ";" or quotes.
+TEST_F(ImportacaoDeBancos, OfxDaContaEscolhidaComAgenciaSemDigito) {
+    const SaidaPrograma ofx = ImportaJunho("OFX/OFC", "extrato-agencia-sem-digito.ofx",
+                                           {"--filial", "1", "--conta", "3"});
+    EXPECT_EQ(ofx.codigo, 0) << ofx.texto;
+    EXPECT_TRUE(Contem(ofx.texto, "Transações lidas: 2; importadas: 2; recusadas: 0")) << ofx.texto;
+    EXPECT_EQ(
+        Lancamentos("3"),
+        (std::vector<std::string>{"03/06/10;1;0;;PAGTO FORNECEDOR JOSE DA SILVA;-480,00;em aberto",
+                                  "04/06/10;1;0;;\"BOLETO; NF \"\"12\"\"\";-75,10;em aberto"}));
 }
 
 TEST_F(ImportacaoDeBancos, RecusasQueNaoTocamNosExtratos) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "client/importacao/caracteres_controle.h"
 #include "foundation/text.h"
 
 namespace {
@@ -61,9 +62,9 @@ void ArquivoErros::Escreve(std::string_view texto) {
 }
 
 void ArquivoErros::EscreveLinha(std::string_view texto) {
-    for (size_t quebra; (quebra = texto.find('\n')) != std::string_view::npos;
-         texto.remove_prefix(quebra + 1)) {
-        Escreve(texto.substr(0, quebra));
+    for (size_t controle; (controle = PosicaoControle(texto)) != std::string_view::npos;
+         texto.remove_prefix(controle + 1)) {
+        Escreve(texto.substr(0, controle));
         Escreve(" ");
     }
     Escreve(texto);

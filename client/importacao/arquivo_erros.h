@@ -2,7 +2,8 @@
 // one line per entry. It is created (or overwritten) only when the first entry comes; it then
 // starts with one "LINHA DESCONSIDERADA - CABEÇALHO" line for each header line the import left
 // out, holds every entry whole in the order given, and ends with one "LINHA DESCONSIDERADA -
-// RODAPÉ" line for each footer line left out. A line break inside an entry becomes a blank.
+// RODAPÉ" line for each footer line left out. A line break or another control byte inside an entry
+// becomes a blank.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/text.h"
 
@@ -31,45 +32,70 @@ bool TemNaoAscii(std::string_view texto) {
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+// The length of the well-formed UTF-8 sequence at the start of the text (1 for an ASCII byte), or
+// 0 when the text does not start with one.
+size_t TamanhoSequenciaUtf8(std::string_view texto) {
+    const auto* p = reinterpret_cast<const unsigned char*>(texto.data());
+    const unsigned char c = p[0];
+    if (c < 0x80) {
+        return 1;
+    }
+    size_t seguintes = 0;
+    uint32_t ponto = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        seguintes = 1;
+        ponto = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        seguintes = 2;
+        ponto = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        seguintes = 3;
+        ponto = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (texto.size() <= seguintes) {
+        return 0;
+    }
+    for (size_t i = 1; i <= seguintes; ++i) {
+        if (!Continuacao(p[i])) {
+            return 0;
+        }
+        ponto = (ponto << 6) | (p[i] & 0x3F);
+    }
+    const bool curto = (seguintes == 2 && ponto < 0x800) || (seguintes == 3 && ponto < 0x10000);
+    if (curto || (ponto >= 0xD800 && ponto <= 0xDFFF) || ponto > 0x10FFFF) {
+        return 0;
+    }
+    return seguintes + 1;
+}
+
+// A line of a text that declares UTF-8 but is not all well-formed: its UTF-8 sequences become
+// Windows-1252 and every byte that belongs to none stays as it is, a Windows-1252 character.
+std::string MistoParaCp1252(std::string_view linha) {
+    std::string saida;
+    saida.reserve(linha.size());
+    for (size_t i = 0; i < linha.size();) {
+        const size_t n = TamanhoSequenciaUtf8(linha.substr(i));
+        if (n <= 1) {
+            saida += linha[i++];
+            continue;
+        }
+        saida += Utf8ParaCp1252(linha.substr(i, n));
+        i += n;
+    }
+    return saida;
+}
+
 }  // namespace
 
 bool Utf8Valido(std::string_view texto) {
-    const auto* p = reinterpret_cast<const unsigned char*>(texto.data());
-    const auto* fim = p + texto.size();
-    while (p < fim) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        size_t seguintes = 0;
-        uint32_t ponto = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            seguintes = 1;
-            ponto = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            seguintes = 2;
-            ponto = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            seguintes = 3;
-            ponto = c & 0x07;
-        } else {
+    for (size_t i = 0; i < texto.size();) {
+        const size_t n = TamanhoSequenciaUtf8(texto.substr(i));
+        if (n == 0) {
             return false;
         }
-        if (static_cast<size_t>(fim - p) <= seguintes) {
-            return false;
-        }
-        for (size_t i = 1; i <= seguintes; ++i) {
-            if (!Continuacao(p[i])) {
-                return false;
-            }
-            ponto = (ponto << 6) | (p[i] & 0x3F);
-        }
-        const bool curto = (seguintes == 2 && ponto < 0x800) || (seguintes == 3 && ponto < 0x10000);
-        if (curto || (ponto >= 0xD800 && ponto <= 0xDFFF) || ponto > 0x10FFFF) {
-            return false;
-        }
-        p += seguintes + 1;
+        i += n;
     }
     return true;
 }
@@ -102,7 +128,27 @@ void ConverteParaCp1252(std::string& texto, bool ofx) {
     if (!TemNaoAscii(texto)) {
         return;
     }
-    if ((ofx && OfxDeclaraUtf8(texto)) || Utf8Valido(texto)) {
-        texto = Utf8ParaCp1252(texto);
+    const bool declarado = ofx && OfxDeclaraUtf8(texto);
+    // Line by line, in place: a converted line is never longer than it was.
+    size_t escrito = 0;
+    for (size_t inicio = 0; inicio < texto.size();) {
+        const size_t quebra = texto.find('\n', inicio);
+        const size_t fim = quebra == std::string::npos ? texto.size() : quebra + 1;
+        const std::string_view linha(texto.data() + inicio, fim - inicio);
+        std::string convertida;
+        std::string_view saida = linha;
+        if (TemNaoAscii(linha)) {
+            if (Utf8Valido(linha)) {
+                convertida = Utf8ParaCp1252(linha);
+                saida = convertida;
+            } else if (declarado) {
+                convertida = MistoParaCp1252(linha);
+                saida = convertida;
+            }
+        }
+        std::memmove(texto.data() + escrito, saida.data(), saida.size());
+        escrito += saida.size();
+        inicio = fim;
     }
+    texto.resize(escrito);
 }

@@ -15,8 +15,10 @@ bool OfxDeclaraUtf8(std::string_view texto);
 // UTF-8, its mark dropped; true when it did. Any other text stays as it is.
 bool ConverteUtf16(std::string& texto);
 
-// Turns the text of a statement file into Windows-1252: a leading UTF-8 byte order mark is
-// dropped; a text that is valid UTF-8 and holds characters beyond ASCII, or an OFX text whose
-// header declares UTF-8, is converted, a character with no Windows-1252 form (or a malformed
-// sequence) becoming '?'. Any other text is Windows-1252 already and stays as it is.
+// Turns the text of a statement file into Windows-1252, line by line: a leading UTF-8 byte order
+// mark is dropped; a line that is valid UTF-8 and holds characters beyond ASCII is converted, a
+// character with no Windows-1252 form becoming '?'; any other line is Windows-1252 already and
+// stays as it is, so one stray Windows-1252 byte changes the reading of its own line only. In an
+// OFX text whose header declares UTF-8, a line that is not all valid UTF-8 has its UTF-8 sequences
+// converted and its stray bytes kept as Windows-1252 characters.
 void ConverteParaCp1252(std::string& texto, bool ofx);

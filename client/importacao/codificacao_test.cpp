@@ -50,6 +50,22 @@ TEST(Codificacao, Windows1252FicaComoEstaEMarcaDeOrdemSai) {
     EXPECT_EQ(marcado, "data;valor");
 }
 
+// One Windows-1252 byte in a UTF-8 file changes the reading of its own line only: every other
+// line keeps its UTF-8 reading.
+TEST(Codificacao, CadaLinhaTemSuaCodificacao) {
+    std::string texto =
+        "01/06/2010;PAGTO \xC3\x81GUA\n"
+        "02/06/2010;JOS\xC9 DA SILVA\n"
+        "03/06/2010;CONCESS\xC3\x83O \xE2\x82\xAC\n"
+        "04/06/2010;SEM ACENTO";
+    ConverteParaCp1252(texto, false);
+    EXPECT_EQ(texto,
+              "01/06/2010;PAGTO \xC1GUA\n"
+              "02/06/2010;JOS\xC9 DA SILVA\n"
+              "03/06/2010;CONCESS\xC3O \x80\n"
+              "04/06/2010;SEM ACENTO");
+}
+
 TEST(Codificacao, OfxQueDeclaraUtf8EConvertidoMesmoComBytesRuins) {
     const std::string sgml =
         "OFXHEADER:100\nENCODING:UTF-8\nCHARSET:NONE\n\n<OFX><MEMO>Lan\xC3\xA7 \xFF";
@@ -58,9 +74,10 @@ TEST(Codificacao, OfxQueDeclaraUtf8EConvertidoMesmoComBytesRuins) {
     EXPECT_FALSE(OfxDeclaraUtf8("OFXHEADER:100\nENCODING:USASCII\nCHARSET:1252\n<OFX>"));
     EXPECT_FALSE(OfxDeclaraUtf8("<OFX><MEMO>ENCODING:UTF-8"));
 
+    // The stray byte of the declared UTF-8 stays a Windows-1252 character.
     std::string ofx = sgml;
     ConverteParaCp1252(ofx, true);
-    EXPECT_EQ(ofx.substr(ofx.find("<OFX>")), "<OFX><MEMO>Lan\xE7 ?");
+    EXPECT_EQ(ofx.substr(ofx.find("<OFX>")), "<OFX><MEMO>Lan\xE7 \xFF");
     std::string texto = sgml;
     ConverteParaCp1252(texto, false);
     EXPECT_EQ(texto, sgml);

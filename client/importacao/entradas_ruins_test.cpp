@@ -56,22 +56,27 @@ TEST_F(EntradasRuins, LixoBinarioEmCadaTipoDeLeiaute) {
     }
 }
 
-TEST_F(EntradasRuins, NuloNoMeioParaALeituraEViraErro) {
+// A zero byte refuses its own line, with its reason and line number; the lines after it are read.
+TEST_F(EntradasRuins, NuloRecusaSuaLinhaEAsSeguintesSaoLidas) {
     std::string texto = "01/06/2010;1;C;10,00;ANTES\n";
-    texto += std::string(1, '\0') + "02/06/2010;2;C;20,00;DEPOIS\n";
+    texto += std::string("02/06/2010;2;D;2.4\0\0,00;NO MEIO\n", 32);
+    texto += "03/06/2010;3;C;20,00;DEPOIS\n";
     const ResultadoImportacao r = Importa(texto);
-    EXPECT_EQ(r.importados, 1u);
+    EXPECT_EQ(r.importados, 2u);
     EXPECT_EQ(r.situacao, SituacaoImportacao::ConcluidaComErros);
     EXPECT_EQ(Erros(),
-              "Byte nulo na posi\xE7\xE3o 27 do arquivo: o restante do arquivo n\xE3o foi lido.\n");
-    EXPECT_STREQ(empresa.Lancamentos(1, 12)[0].cHistBco, "ANTES");
+              "Linha 2: Caractere de controle: byte 0x00 na posi\xE7\xE3o 19 - "
+              "02/06/2010;2;D;2.4  ,00;NO MEIO\n");
+    ASSERT_EQ(empresa.Lancamentos(1, 12).size(), 2u);
+    EXPECT_STREQ(empresa.Lancamentos(1, 12)[1].cHistBco, "DEPOIS");
 }
 
 TEST_F(EntradasRuins, ArquivoQueComecaComNuloNaoEVazio) {
     const ResultadoImportacao r = Importa(std::string(1, '\0') + Lixo(1000, 7, false));
     EXPECT_EQ(r.situacao, SituacaoImportacao::ConcluidaComErros);
     EXPECT_EQ(r.importados, 0u);
-    EXPECT_EQ(r.recusados, 1u);
+    EXPECT_GT(r.linhasLidas, 0u);
+    EXPECT_EQ(r.recusados, r.linhasLidas);
 }
 
 TEST_F(EntradasRuins, LinhaDeUmMegaEVaiInteiraParaOsErros) {

@@ -98,11 +98,6 @@ std::vector<_REGEXTLAYFIXOPS> LeCampos(int32_t leiaute, ITQCL_ImportacaoCBN& lei
     return campos;
 }
 
-std::string ErroNulo(uint64_t posicao) {
-    return Utf8ParaCp1252("Byte nulo na posição " + std::to_string(posicao) +
-                          " do arquivo: o restante do arquivo não foi lido.");
-}
-
 const std::string kErroSemFimOfx =
     Utf8ParaCp1252("Arquivo OFX incompleto: o texto termina antes de </OFX> (ou </OFC>).");
 
@@ -263,9 +258,6 @@ ResultadoImportacao ImportaOfx(const PedidoImportacao& pedido, TextoArquivo& arq
     if ((ofx.ofx || ofx.transacoes > 0) && !ofx.fechado && !TerminaNumaTransacao(ofx)) {
         destino.Erro(MotivoRecusa::ArquivoIncompleto, kErroSemFimOfx);
     }
-    if (arquivo.dadosAposNulo) {
-        destino.Erro(MotivoRecusa::ArquivoIncompleto, ErroNulo(arquivo.posicaoNulo));
-    }
     interacao.Progresso(ofx.transacoes, ofx.transacoes);
     Conclui(destino, erros ? &*erros : nullptr, interacao, resultado);
     return resultado;
@@ -322,7 +314,7 @@ ResultadoImportacao Importa(const PedidoImportacao& pedido, ITQCL_Extrato& extra
         return resultado;
     }
     ConverteParaCp1252(arquivo.texto, tipo == kLeiauteOfx);
-    if (arquivo.texto.empty() && !arquivo.dadosAposNulo) {
+    if (arquivo.texto.empty()) {
         resultado.situacao = SituacaoImportacao::ArquivoVazio;
         return resultado;
     }
@@ -346,9 +338,6 @@ ResultadoImportacao Importa(const PedidoImportacao& pedido, ITQCL_Extrato& extra
                                 "Linha");
     const auto leitor = CriaLeitor(pedido, std::move(campos), extratos, extrato, interacao);
     LeLinhas(linhas, cabecalho, total, *leitor, destino, interacao);
-    if (arquivo.dadosAposNulo) {
-        destino.Erro(MotivoRecusa::ArquivoIncompleto, ErroNulo(arquivo.posicaoNulo));
-    }
     interacao.Progresso(total, total);
     resultado.linhasLidas = total;
     Conclui(destino, erros ? &*erros : nullptr, interacao, resultado);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/importacao/campos.h"
+#include "client/importacao/caracteres_controle.h"
 #include "client/importacao/elementos_ofx.h"
 #include "client/importacao/numeros.h"
 #include "client/importacao/valor_importado.h"
@@ -88,25 +89,64 @@ LancamentoLido LancamentoDaTransacao(const TransacaoOfx& t) {
     r.Valor = valor.valor;
     r.Natureza = valor.sinal == '-' || TipoDebito(SemBrancos(t.tipo)) ? '-' : '+';
     r.Documento = Documento(t.documento);
+    // A description that runs over a line end keeps a blank there; a character reference never
+    // brings a control character in.
     const std::string_view descricao = t.temMemo ? t.memo : t.nome;
-    CopiaTexto(r.cHistBco, descricao.find('&') == std::string_view::npos
-                               ? descricao
-                               : std::string_view(DecodificaEntidades(descricao)));
+    CopiaTexto(r.cHistBco, SemControle(descricao.find('&') == std::string_view::npos
+                                           ? std::string(descricao)
+                                           : DecodificaEntidades(descricao)));
     if (!t.completa) {
         lido.recusa = MotivoRecusa::TransacaoIncompleta;
         lido.detalhe = kSemFim;
+    } else {
+        RecusaControle(t.texto, lido, true);
     }
     return lido;
 }
 
+namespace {
+
+// An agency or bank code split at its check digit: the number before the last "-" and the digits
+// after it (none without a "-").
+struct NumeroComDigito {
+    std::string numero;
+    std::string digito;
+};
+
+NumeroComDigito SeparaDigito(std::string_view texto) {
+    const size_t hifen = texto.rfind('-');
+    if (hifen == std::string_view::npos) {
+        return {NumeroDosDigitos(texto), {}};
+    }
+    return {NumeroDosDigitos(texto.substr(0, hifen)), ApenasDigitos(texto.substr(hifen + 1))};
+}
+
+bool MesmaAgencia(std::string_view arquivo, std::string_view cadastro) {
+    if (NumeroDosDigitos(arquivo) == NumeroDosDigitos(cadastro)) {
+        return true;
+    }
+    const NumeroComDigito a = SeparaDigito(arquivo);
+    const NumeroComDigito c = SeparaDigito(cadastro);
+    return a.numero == c.numero && (a.digito.empty() || c.digito.empty() || a.digito == c.digito);
+}
+
+bool MesmoBanco(std::string_view arquivo, std::string_view cadastro) {
+    const std::string codigo = SeparaDigito(cadastro).numero;
+    const std::string digitos = ApenasDigitos(SemBrancos(arquivo));
+    return NumeroDosDigitos(arquivo) == codigo || SeparaDigito(arquivo).numero == codigo ||
+           (digitos.size() == 4 &&
+            NumeroDosDigitos(std::string_view(digitos).substr(0, 3)) == codigo);
+}
+
+}  // namespace
+
 bool MesmaConta(const ContaOfx& ofx, const ContaBancaria& conta) {
-    if (!ofx.banco.empty() && NumeroDosDigitos(ofx.banco) != NumeroDosDigitos(conta.banco)) {
+    if (!ofx.banco.empty() && !MesmoBanco(ofx.banco, conta.banco)) {
         return false;
     }
     const std::string numero = NumeroDosDigitos(ofx.conta);
     if (!ofx.agencia.empty()) {
-        return NumeroDosDigitos(ofx.agencia) == NumeroDosDigitos(conta.agencia) &&
-               numero == NumeroDosDigitos(conta.numero);
+        return MesmaAgencia(ofx.agencia, conta.agencia) && numero == NumeroDosDigitos(conta.numero);
     }
     return numero == NumeroDosDigitos(conta.numero) ||
            numero == NumeroDosDigitos(ApenasDigitos(conta.agencia) + ApenasDigitos(conta.numero));

@@ -17,9 +17,13 @@
 // entry's identifier.
 LancamentoLido LancamentoDaTransacao(const TransacaoOfx& transacao);
 
-// Whether the statement's account is the bank account: the bank (when the file names it), the
-// agency (when the file names it) and the account, each compared by its digits as numbers; an
-// ACCTID without BRANCHID may also hold the agency's digits followed by the account's.
+// Whether the statement's account is the bank account, compared as banks write them: the bank
+// (when the file names it), the agency (when the file names it) and the account, each by its
+// digits as a number (blanks, separators and leading zeros do not count). The agency matches with
+// or without its check digit (what follows its "-"): "1234" is agency 1234-5, but 1234-6 is not.
+// A bank code of four digits matches its first three too ("0019" is bank 001 with its check
+// digit), as does the code before a "-". An ACCTID without BRANCHID may also hold the agency's
+// digits followed by the account's.
 bool MesmaConta(const ContaOfx& ofx, const ContaBancaria& conta);
 
 enum class EntregaOfx { Entregue, ContaRecusada };

@@ -327,7 +327,7 @@ TEST_F(Importacao, AspasSaemDosCamposMasFicamNaEntradaDeErro) {
     const ResultadoImportacao r =
         Importa("\"01/06/2010\";\"1\";\"C\";\"10,00\";\"A\"\n\"x\";\"\"\n");
     EXPECT_EQ(r.importados, 1u);
-    EXPECT_EQ(Erros(), "Linha 2: Data inv\xE1lida - \"x\";\"\"\n");
+    EXPECT_EQ(Erros(), "Linha 2: Linha incompleta: a linha termina no campo 3 de 5 - \"x\";\"\"\n");
 }
 
 // The faults of a bank's ","-separated statement, each refused with its line and its reason, and

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/importacao/campos.h"
+#include "client/importacao/caracteres_controle.h"
 #include "client/importacao/numeros.h"
 #include "client/importacao/valor_importado.h"
 #include "foundation/text.h"
@@ -67,12 +68,27 @@ LeitorFebraban::LeitorFebraban(const ContasFebraban& contas, uint16_t filialPedi
 
 void LeitorFebraban::Le(uint64_t numero, std::string_view linha, IDestinoLeitura& destino) {
     const std::string_view copia = SemBrancosFinais(linha);
-    if (copia.size() <= kTipoRegistro || copia[kTipoRegistro] != kDetalhe) {
+    // A control byte where the record type is written may hide a detail record.
+    if (copia.size() <= kTipoRegistro || (copia[kTipoRegistro] != kDetalhe &&
+                                          PosicaoControle(copia.substr(kTipoRegistro, 1)) != 0)) {
         return;
     }
     LancamentoLido lido;
     lido.numero = numero;
     lido.origem = linha;
+    if (RecusaControle(linha, lido)) {
+        destino.Lancamento(lido);
+        return;
+    }
+    // A detail record cut before its amount and its nature is not an entry; the blanks after
+    // them may be left out.
+    if (copia.size() <= kNatureza) {
+        lido.recusa = MotivoRecusa::LinhaIncompleta;
+        lido.detalhe = Utf8ParaCp1252("a linha termina na posição " + std::to_string(copia.size()) +
+                                      ", antes do fim do valor e da natureza (posição 169)");
+        destino.Lancamento(lido);
+        return;
+    }
     const ChaveContaFebraban chave{NumeroInicial(Trecho(copia, kBanco, kTamanhoBanco)),
                                    NumeroInicial(Trecho(copia, kAgencia, kTamanhoAgencia)),
                                    NumeroInicial(Trecho(copia, kConta, kTamanhoConta))};
@@ -99,7 +115,7 @@ void LeitorFebraban::Le(uint64_t numero, std::string_view linha, IDestinoLeitura
     CopiaTexto(registro.Data, MontaData(Trecho(copia, kDia, 2), Trecho(copia, kMes, 2),
                                         Trecho(copia, kAno, kTamanhoAno)));
     CopiaTexto(registro.cCodigoMvtoBco, Trecho(copia, kCategoria, kTamanhoCategoria));
-    CopiaTexto(registro.cHistBco, Trecho(copia, kHistorico, kTamanhoHistorico));
+    CopiaTexto(registro.cHistBco, SemControle(Trecho(copia, kHistorico, kTamanhoHistorico)));
     registro.Documento =
         NumeroDocumento(NumeroInicial(Trecho(copia, kDocumento, kTamanhoDocumento)));
     const std::string_view textoValor = Trecho(copia, kValor, kTamanhoValor);

@@ -158,14 +158,22 @@ TEST_F(LeitorFebrabanTeste, ValorQueNaoSaoSoDigitosRecusaALinha) {
     }
 }
 
-TEST_F(LeitorFebrabanTeste, LinhaCurtaDaDataIncompletaELinhaMinusculaEIgnorada) {
+TEST_F(LeitorFebrabanTeste, LinhaCortadaOuComNuloERecusadaELinhaMinusculaEIgnorada) {
     const std::string inteira =
         Detalhe("001", "012345", "0000000123456", "18062010", "000000000000012345", 'C', "X");
-    const DestinoGravado d = Le(0, {inteira.substr(0, 146), "0010001", ""});
-    EXPECT_TRUE(d.recusas.empty());
+    std::string comNulo =
+        Detalhe("001", "012345", "0000000123456", "18062010", "000000000000012345", 'C', "PAGTO");
+    comNulo[178] = '\0';
+    const DestinoGravado d = Le(0, {inteira.substr(0, 146), "0010001", "", comNulo, inteira});
+    ASSERT_EQ(d.recusas.size(), 2u);
+    EXPECT_EQ(d.recusas[0].motivo, MotivoRecusa::LinhaIncompleta);
+    EXPECT_EQ(d.recusas[0].detalhe,
+              "a linha termina na posi\xE7\xE3o 146, antes do fim do valor e "
+              "da natureza (posi\xE7\xE3o 169)");
+    EXPECT_EQ(d.recusas[1].motivo, MotivoRecusa::CaracteresControle);
+    EXPECT_EQ(d.recusas[1].detalhe, "byte 0x00 na posi\xE7\xE3o 179");
     ASSERT_EQ(d.lancamentos.size(), 1u);
-    EXPECT_STREQ(d.lancamentos[0].registro.Data, "18/06/");
-    EXPECT_EQ(d.lancamentos[0].registro.Valor.int64, 0);
+    EXPECT_EQ(d.lancamentos[0].registro.Valor.int64, 12345 * 100);
 }
 
 // The statement object of the session, failing the selection of one statement.

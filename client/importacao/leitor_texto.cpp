@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "client/importacao/campos.h"
+#include "client/importacao/caracteres_controle.h"
 #include "client/importacao/importacao.h"
 #include "client/importacao/numeros.h"
 #include "foundation/dates.h"
@@ -159,23 +160,41 @@ void LeitorTexto::Le(uint64_t numero, std::string_view linha, IDestinoLeitura& d
     LancamentoLido lido;
     lido.numero = numero;
     lido.origem = linha;
+    if (RecusaControle(linha, lido)) {
+        destino.Lancamento(lido);
+        return;
+    }
     std::string_view resto = linha;
+    bool outroCampo =
+        !linha.empty();  // separated: a field follows (after a separator, perhaps empty)
     size_t posicao = 0;
     size_t valores = 0;
+    size_t lidos = 0;
+    bool cortada = false;
     for (ColunaValor& coluna : colunas_) {
         coluna = {};
     }
     for (const _REGEXTLAYFIXOPS& campo : campos_) {
         std::string_view texto;
-        const Corte corte = separador_ == '\0' ? CortaFixo(linha, posicao, campo, texto)
-                                               : CortaSeparado(resto, texto);
+        const bool ultimo = lidos + 1 == campos_.size();
+        const Corte corte = separador_ == '\0' ? CortaFixo(linha, posicao, campo, ultimo, texto)
+                                               : CortaSeparado(resto, outroCampo, texto);
         if (corte == Corte::AspasInvalidas) {
             Recusa(lido, MotivoRecusa::AspasSemFechamento, {});
         }
         if (corte != Corte::Campo) {
+            cortada = corte == Corte::Fim;
             break;
         }
         Interpreta(campo, texto, valores, lido);
+        ++lidos;
+    }
+    // A line that ends before its last field was cut: what is left of it is not an entry, and
+    // the cut is the reason, whatever its remains look like. A line of one field at most (no
+    // separator) is no cut entry: its date or its amount refuses it, as before.
+    if (cortada && lidos > 1) {
+        lido.recusa = MotivoRecusa::LinhaIncompleta;
+        lido.detalhe = DescreveCorte(lidos);
     }
     if (colunasDeValor_) {
         JuntaColunas(lido);
@@ -183,9 +202,18 @@ void LeitorTexto::Le(uint64_t numero, std::string_view linha, IDestinoLeitura& d
     destino.Lancamento(lido);
 }
 
+std::string LeitorTexto::DescreveCorte(size_t lidos) const {
+    return Utf8ParaCp1252("a linha termina no campo " + std::to_string(lidos + 1) + " de " +
+                          std::to_string(campos_.size()));
+}
+
 LeitorTexto::Corte LeitorTexto::CortaFixo(std::string_view linha, size_t& posicao,
-                                          const _REGEXTLAYFIXOPS& campo, std::string_view& texto) {
-    if (posicao + campo.Tamanho > linha.size()) {
+                                          const _REGEXTLAYFIXOPS& campo, bool ultimo,
+                                          std::string_view& texto) {
+    // The last field, when it is a text (or a filler), may lose the blanks that pad it.
+    const bool podeEncurtar = ultimo && !campo.EhData && !campo.EhDocumento && !campo.EhSinal &&
+                              !campo.EhValor && posicao <= linha.size();
+    if (posicao + campo.Tamanho > linha.size() && !podeEncurtar) {
         return Corte::Fim;
     }
     texto = linha.substr(posicao, campo.Tamanho);
@@ -199,8 +227,9 @@ LeitorTexto::Corte LeitorTexto::CortaFixo(std::string_view linha, size_t& posica
     return Corte::Campo;
 }
 
-LeitorTexto::Corte LeitorTexto::CortaSeparado(std::string_view& resto, std::string_view& texto) {
-    if (resto.empty()) {
+LeitorTexto::Corte LeitorTexto::CortaSeparado(std::string_view& resto, bool& outroCampo,
+                                              std::string_view& texto) {
+    if (!outroCampo) {
         return Corte::Fim;
     }
     const std::string_view aparado =
@@ -208,7 +237,8 @@ LeitorTexto::Corte LeitorTexto::CortaSeparado(std::string_view& resto, std::stri
     if (aparado.empty() || aparado.front() != kAspas) {
         const size_t separador = resto.find(separador_);
         texto = resto.substr(0, separador);
-        resto.remove_prefix(separador == std::string_view::npos ? resto.size() : separador + 1);
+        outroCampo = separador != std::string_view::npos;
+        resto.remove_prefix(outroCampo ? separador + 1 : resto.size());
         return Corte::Campo;
     }
     // A quoted field: up to the quote that is not doubled.
@@ -234,7 +264,8 @@ LeitorTexto::Corte LeitorTexto::CortaSeparado(std::string_view& resto, std::stri
         return Corte::AspasInvalidas;
     }
     texto = semAspas_;
-    resto = depois.empty() ? std::string_view() : depois.substr(1);
+    outroCampo = !depois.empty();
+    resto = outroCampo ? depois.substr(1) : std::string_view();
     return Corte::Campo;
 }
 
@@ -265,9 +296,9 @@ void LeitorTexto::Interpreta(const _REGEXTLAYFIXOPS& campo, std::string_view tex
         }
         ++valores;
     } else if (campo.EhCodigoMovimento) {
-        CopiaTexto(registro.cCodigoMvtoBco, texto);
+        CopiaTexto(registro.cCodigoMvtoBco, SemControle(texto));
     } else if (campo.EhHistoricoMovimento) {
-        CopiaTexto(registro.cHistBco, texto);
+        CopiaTexto(registro.cHistBco, SemControle(texto));
     }
 }
 

@@ -29,7 +29,10 @@ std::string DataDoCampo(std::string_view texto, size_t tamanho, uint16_t dataIni
 // shifts the fields after it. Amounts are read whole (valor_importado.h) or the line is refused
 // with the reason. A layout with two amount fields reads them as the credit column (the first)
 // and the debit column (the second): the one that holds an amount gives the entry its value and
-// sign; amounts in both, or a mark that contradicts the column, refuse the line.
+// sign; amounts in both, or a mark that contradicts the column, refuse the line. A line with a
+// control byte is refused whole, and so is a line of more than one field that ends before its last
+// field (a separated line with fewer fields than the layout, a fixed-width line that ends inside a
+// field other than a last text field, which may lose its padding blanks).
 class LeitorTexto : public ILeitorLinhas {
   public:
     // `tipo`: kLeiauteTamanhoFixo or a separated kind. The fields in the layout's order.
@@ -44,9 +47,10 @@ class LeitorTexto : public ILeitorLinhas {
         std::string texto;
     };
 
-    Corte CortaSeparado(std::string_view& resto, std::string_view& texto);
+    Corte CortaSeparado(std::string_view& resto, bool& outroCampo, std::string_view& texto);
     Corte CortaFixo(std::string_view linha, size_t& posicao, const _REGEXTLAYFIXOPS& campo,
-                    std::string_view& texto);
+                    bool ultimo, std::string_view& texto);
+    std::string DescreveCorte(size_t lidos) const;
     void Interpreta(const _REGEXTLAYFIXOPS& campo, std::string_view texto, size_t& valores,
                     LancamentoLido& lido);
     void LeValorUnico(std::string_view texto, LancamentoLido& lido) const;

@@ -249,15 +249,49 @@ TEST_F(LeitorTextoTeste, LarguraFixaCortaPelosTamanhosEApara) {
     EXPECT_STREQ(e.registro.cHistBco, "TARIFA BANCARIA");
 }
 
-TEST_F(LeitorTextoTeste, LinhaCurtaParaAntesDoCampoQueNaoCabe) {
-    const auto& e = Le(
+// A line cut short is refused whole, never stored as what is left of it; so is a line with a
+// control byte. A last text field of a fixed-width line may lose its padding blanks.
+TEST_F(LeitorTextoTeste, LinhaCortadaOuComBytesDeControleERecusadaInteira) {
+    const std::vector<_REGEXTLAYFIXOPS> fixo = {
+        Campo(TipoCampo::Data, 8), Campo(TipoCampo::Historico, 10), Campo(TipoCampo::Valor, 10)};
+    const std::vector<_REGEXTLAYFIXOPS> csv = {Campo(TipoCampo::Data), Campo(TipoCampo::Documento),
+                                               Campo(TipoCampo::Sinal), Campo(TipoCampo::Valor),
+                                               Campo(TipoCampo::Historico)};
+    struct Caso {
+        uint8_t tipo;
+        const std::vector<_REGEXTLAYFIXOPS>* campos;
+        std::string linha;
+        MotivoRecusa motivo;
+        const char* detalhe;
+    };
+    for (const Caso& c : {
+             Caso{kLeiauteTamanhoFixo, &fixo, "18/06/10PIX RECEBIDO 15",
+                  MotivoRecusa::LinhaIncompleta, "a linha termina no campo 3 de 3"},
+             Caso{2, &csv, "02/06/2010;52104;D;2.4", MotivoRecusa::LinhaIncompleta,
+                  "a linha termina no campo 5 de 5"},
+             Caso{2, &csv, "02/06/2010;52104;D;2.", MotivoRecusa::LinhaIncompleta,
+                  "a linha termina no campo 5 de 5"},
+             Caso{2, &csv, std::string("02/06/2010;52104;D;2.4\0\0,00;PAGTO", 33),
+                  MotivoRecusa::CaracteresControle, "byte 0x00 na posi\xE7\xE3o 23"},
+             Caso{2, &csv, "02/06/2010;1;D;10,00;PAGTO\x1B[2J", MotivoRecusa::CaracteresControle,
+                  "byte 0x1B na posi\xE7\xE3o 27"},
+             Caso{2, &csv, "02/06/2010;1;D;10,00;\x7F", MotivoRecusa::CaracteresControle,
+                  "byte 0x7F na posi\xE7\xE3o 22"},
+         }) {
+        const DestinoGravado::Recusa r = Recusa(c.tipo, *c.campos, c.linha);
+        EXPECT_EQ(r.motivo, c.motivo) << c.linha;
+        EXPECT_EQ(r.detalhe, c.detalhe) << c.linha;
+    }
+
+    const auto& curta = Le(
         kLeiauteTamanhoFixo,
-        {Campo(TipoCampo::Data, 8), Campo(TipoCampo::Historico, 10), Campo(TipoCampo::Valor, 10)},
-        "18/06/10PIX RECEBIDO 15");
-    EXPECT_STREQ(e.registro.Data, "18/06/10");
-    EXPECT_STREQ(e.registro.cHistBco, "PIX RECEBI");
-    EXPECT_EQ(e.registro.Valor.int64, 0);
-    EXPECT_EQ(e.registro.Natureza, 0);
+        {Campo(TipoCampo::Data, 8), Campo(TipoCampo::Valor, 10), Campo(TipoCampo::Historico, 20)},
+        "18/06/10   1050,00PIX\tRECEBIDO");
+    EXPECT_STREQ(curta.registro.cHistBco, "PIX RECEBIDO");
+    EXPECT_EQ(curta.registro.Valor.int64, 10500000);
+    const auto& vazioNoFim = Le(2, csv, "02/06/2010;1;D;10,00;");
+    EXPECT_STREQ(vazioNoFim.registro.cHistBco, "");
+    EXPECT_EQ(vazioNoFim.registro.Valor.int64, 100000);
 }
 
 TEST_F(LeitorTextoTeste, CodigoEDescricaoCortados) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "client/importacao/codificacao.h"
 #include "foundation/descritor.h"
@@ -44,20 +43,9 @@ bool LeArquivoImportado(const std::string& caminho, TextoArquivo* conteudo) {
         lidos += static_cast<size_t>(n);
     }
     texto.resize(lidos);
-    if (ConverteUtf16(texto)) {
-        lidos = texto.size();
-    }
-    const auto* nulo = static_cast<const char*>(std::memchr(texto.data(), '\0', lidos));
-    if (nulo) {
-        const auto* fim = texto.data() + lidos;
-        conteudo->dadosAposNulo = std::any_of(nulo, fim, [](char c) { return c != '\0'; });
-        lidos = static_cast<size_t>(nulo - texto.data());
-        conteudo->posicaoNulo = lidos;
-    }
-    texto.resize(lidos);
-    if (nulo) {
-        texto.shrink_to_fit();
-    }
+    ConverteUtf16(texto);
+    const size_t fim = texto.find_last_not_of('\0');
+    texto.resize(fim == std::string::npos ? 0 : fim + 1);
     return true;
 }
 

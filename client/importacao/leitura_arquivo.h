@@ -6,11 +6,10 @@
 #include <string_view>
 
 struct TextoArquivo {
-    // The file's bytes up to its first zero byte; a UTF-16 text (with its byte order mark) is
-    // first turned into UTF-8.
+    // The file's bytes without the zero bytes that only pad its end; a UTF-16 text (with its byte
+    // order mark) is first turned into UTF-8. A zero byte inside the text stays where it is, for
+    // the readers to refuse its line.
     std::string texto;
-    bool dadosAposNulo = false;  // a byte other than zero follows that first zero byte
-    uint64_t posicaoNulo = 0;    // where that first zero byte is (when dadosAposNulo)
 };
 
 // Reads a regular file whole. False when the path names no regular file that can be read (a

@@ -31,20 +31,22 @@ TEST(LinhasTexto, CortaNasQuebrasETiraRetornos) {
     EXPECT_EQ(Linhas("\r"), Lista{});
 }
 
-TEST(LeArquivoImportado, TextoAteOPrimeiroNulo) {
+TEST(LeArquivoImportado, NulosDoMeioFicamEOsDoFimSaem) {
     PastaTemporaria pasta;
     GravaArquivo(pasta.Em("a.txt"), std::string("linha 1\nlin\0ha 2\n", 17));
     TextoArquivo lido;
     ASSERT_TRUE(LeArquivoImportado(pasta.Em("a.txt"), &lido));
-    EXPECT_EQ(lido.texto, "linha 1\nlin");
-    EXPECT_TRUE(lido.dadosAposNulo);
-    EXPECT_EQ(lido.posicaoNulo, 11u);
+    EXPECT_EQ(lido.texto, std::string("linha 1\nlin\0ha 2\n", 17));
 
     GravaArquivo(pasta.Em("b.txt"), std::string("linha\n\0\0\0", 9));
     TextoArquivo preenchido;
     ASSERT_TRUE(LeArquivoImportado(pasta.Em("b.txt"), &preenchido));
     EXPECT_EQ(preenchido.texto, "linha\n");
-    EXPECT_FALSE(preenchido.dadosAposNulo);
+
+    GravaArquivo(pasta.Em("c.txt"), std::string("\0\0", 2));
+    TextoArquivo nulos;
+    ASSERT_TRUE(LeArquivoImportado(pasta.Em("c.txt"), &nulos));
+    EXPECT_EQ(nulos.texto, "");
 }
 
 TEST(LeArquivoImportado, SoArquivosComuns) {
@@ -60,7 +62,6 @@ TEST(LeArquivoImportado, SoArquivosComuns) {
     GravaArquivo(pasta.Em("vazio.txt"), "");
     ASSERT_TRUE(LeArquivoImportado(pasta.Em("vazio.txt"), &lido));
     EXPECT_EQ(lido.texto, "");
-    EXPECT_FALSE(lido.dadosAposNulo);
 }
 
 TEST(LeArquivoImportado, ArquivoMaiorQueUmBloco) {

@@ -30,6 +30,10 @@ std::string_view NomeMotivo(MotivoRecusa motivo) {
             return "Transação incompleta";
         case MotivoRecusa::ArquivoIncompleto:
             return "Arquivo incompleto";
+        case MotivoRecusa::CaracteresControle:
+            return "Caractere de controle";
+        case MotivoRecusa::LinhaIncompleta:
+            return "Linha incompleta";
         case MotivoRecusa::NaoGravado:
             return "Lançamento não gravado";
     }

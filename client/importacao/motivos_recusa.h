@@ -19,7 +19,9 @@ enum class MotivoRecusa {
     ExtratoNaoSelecionado,  // Febraban 240: the server did not select the line's statement
     OutraConta,             // OFX: a statement of an account other than the chosen one
     TransacaoIncompleta,    // OFX: the text ends inside the transaction
-    ArquivoIncompleto,      // the text ends early (a zero byte, an OFX without </OFX>)
+    ArquivoIncompleto,      // OFX: the text ends before </OFX>
+    CaracteresControle,     // a zero byte or another control byte in the line or transaction
+    LinhaIncompleta,        // the line ends before its last field
     NaoGravado,             // the server did not store the entry
 };
 inline constexpr size_t kQuantidadeMotivos = static_cast<size_t>(MotivoRecusa::NaoGravado) + 1;

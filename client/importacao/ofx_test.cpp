@@ -162,6 +162,20 @@ TEST_F(FormasOfx, CadaFormaDaOsLancamentosDoArquivo) {
          Ofx(Extrato(kEscolhida, Transacao("DEBIT", "20100615", "50.00", "1", "", "TARIFA") +
                                      Transacao("FEE", "20100615", "1.00", "2", "", "IOF"))),
          {{"15/06/10", '-', 500000, 0, "TARIFA"}, {"15/06/10", '-', 10000, 0, "IOF"}}},
+        {"memo em duas linhas",
+         Ofx(Extrato(kEscolhida, Transacao("DEBIT", "20100615", "-1.00", "1", "",
+                                           "PAGTO FORNECEDOR\n   JOSE DA SILVA") +
+                                     Transacao("DEBIT", "20100615", "-2.00", "2", "",
+                                               "TED&#10;ENVIADA\tHOJE"))),
+         {{"15/06/10", '-', 10000, 0, "PAGTO FORNECEDOR JOSE DA SILVA"},
+          {"15/06/10", '-', 20000, 0, "TED ENVIADA HOJE"}}},
+        {"byte de controle",
+         Ofx(Extrato(kEscolhida, Transacao("DEBIT", "20100615", "-1.00", "1", "", "PAG\x01TO") +
+                                     std::string("<STMTTRN><TRNAMT>-2.4\0\0</STMTTRN>", 33) +
+                                     kDeposito)),
+         {{"16/06/10", '+', 12345000, 0, "DEPOSITO"}},
+         2,
+         MotivoRecusa::CaracteresControle},
         {"valor ambíguo não é adivinhado",
          Ofx(Extrato(kEscolhida, Transacao("DEBIT", "20100615", "1e5", "1", "", "X"))),
          {},
@@ -233,6 +247,36 @@ TEST_F(FormasOfx, ContaComAgenciaDentroDoAcctidESemBancoConfere) {
     EXPECT_FALSE(MesmaConta({"001", "1234", "56789-0"}, conta));
     EXPECT_FALSE(MesmaConta({"341", "1235", "56789-0"}, conta));
     EXPECT_FALSE(MesmaConta({"341", "1234", "56789"}, conta));
+}
+
+// Bank, agency and account as banks write them: digits only, leading zeros dropped, the agency
+// with or without its check digit, the bank code with 3 or 4 digits.
+TEST_F(FormasOfx, ContaEscritaComoOsBancosEscrevemConfere) {
+    const ContaBancaria conta{12, "001", "1234-5", "12345-6", {1}};
+    for (const ContaOfx& c : std::vector<ContaOfx>{
+             {"001", "1234", "12345-6"},
+             {"1", "1234-5", "123456"},
+             {"0001", "01234", "0012345-6"},
+             {"0019", "12345", "12345-6"},
+             {"001-9", "1234-5", "12345 6"},
+             {"", "1234", "12345-6"},
+         }) {
+        EXPECT_TRUE(MesmaConta(c, conta)) << c.banco << " " << c.agencia << " " << c.conta;
+    }
+    for (const ContaOfx& c : std::vector<ContaOfx>{
+             {"001", "1234-6", "12345-6"},
+             {"001", "1235", "12345-6"},
+             {"001", "123", "12345-6"},
+             {"341", "1234", "12345-6"},
+             {"0341", "1234", "12345-6"},
+             {"001", "1234", "12345-7"},
+             {"001", "1234", "12345"},
+         }) {
+        EXPECT_FALSE(MesmaConta(c, conta)) << c.banco << " " << c.agencia << " " << c.conta;
+    }
+    const ContaBancaria semDigito{13, "341", "0500", "77777-7", {1}};
+    EXPECT_TRUE(MesmaConta({"341", "500-1", "77777-7"}, semDigito));
+    EXPECT_TRUE(MesmaConta({"3417", "0500", "777777"}, semDigito));
 }
 
 }  // namespace

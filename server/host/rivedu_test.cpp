@@ -501,6 +501,16 @@ TEST_F(Rivedu, PeriodoMaiorQueUmaChamadaListaComoEmProcesso) {
     EXPECT_EQ(emProcesso[rivedu::kMaiorLista + 9].Posicao,
               static_cast<uint32_t>(rivedu::kMaiorLista + 10));
     EXPECT_EQ(emProcesso[rivedu::kMaiorLista + 11].Posicao, 0U);
+
+    // The reconciliation query answers its lists in one message: through the server, a list
+    // longer than one message carries is refused with a clear error instead of failing on the way.
+    tagARRAY_CONCILIACAO lista;
+    EXPECT_EQ(remoto->BuscaConciliacao("T", "T", 0, CodificaData(30, 6, 2010), 0, 12, 1, &lista),
+              kListaGrande);
+    EXPECT_TRUE(lista.pListaExtratos.empty());
+    ASSERT_EQ(local.BuscaConciliacao("T", "T", 0, CodificaData(30, 6, 2010), 0, 12, 1, &lista),
+              S_OK);
+    EXPECT_EQ(lista.pListaExtratos.size(), static_cast<size_t>(kEntradas));
 }
 
 // One object of each business class.

@@ -25,7 +25,7 @@ inline constexpr HRESULT kConciliaSemDataInicial = static_cast<HRESULT>(0x800416
 inline constexpr HRESULT kConciliaSemDataFinal = static_cast<HRESULT>(0x800416ACu);
 inline constexpr HRESULT kConciliaSemExtrato = static_cast<HRESULT>(0x800416ADu);
 // A list longer than the 16-bit counts of the interface can tell (ERROR_ARITHMETIC_OVERFLOW).
-inline constexpr HRESULT kConciliaListaGrande = static_cast<HRESULT>(0x80070216u);
+inline constexpr HRESULT kConciliaListaGrande = kListaGrande;
 
 // Where the journal entries come from: the accounting module's monthly files, the only source.
 inline constexpr int32_t kOrigemArquivosContabeis = 0;

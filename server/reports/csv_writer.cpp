@@ -1,5 +1,6 @@
 #include "server/reports/csv_writer.h"
 
+#include "foundation/text.h"
 #include "server/reports/cell_text.h"
 #include "server/reports/file_output.h"
 #include "server/reports/monta_relatorio.h"
@@ -21,18 +22,7 @@ bool PareceFormula(const std::string& texto) {
 }
 
 void Campo(SaidaArquivo& saida, const std::string& texto) {
-    std::string campo = PareceFormula(texto) ? "'" + texto : texto;
-    if (campo.find_first_of(";\"\r\n") != std::string::npos) {
-        std::string aspas = "\"";
-        for (const char c : campo) {
-            aspas += c;
-            if (c == '"') {
-                aspas += '"';
-            }
-        }
-        campo = aspas + "\"";
-    }
-    saida.Escreve(campo);
+    saida.Escreve(CampoCsv(PareceFormula(texto) ? "'" + texto : texto));
 }
 
 void Linha(SaidaArquivo& saida, const std::vector<std::string>& campos) {

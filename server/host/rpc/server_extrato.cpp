@@ -267,9 +267,17 @@ kj::Promise<void> ServidorExtrato::buscaConciliacao(BuscaConciliacaoContext cont
     if (!(LeTexto(p.getBsModo(), &bsModo) && LeTexto(p.getBsModoExt(), &bsModoExt))) {
         return Responde(contexto, E_INVALIDARG);
     }
-    const HRESULT hr = impl_->BuscaConciliacao(
-        bsModo, bsModoExt, p.getIDataIni(), p.getIDataFim(), p.getIDataLimite(),
-        p.getIPonteiroBanco(), p.getIFilial(), Argumento(p.getNulos(), 0, &ppRegConciliacao));
+    HRESULT hr = impl_->BuscaConciliacao(bsModo, bsModoExt, p.getIDataIni(), p.getIDataFim(),
+                                         p.getIDataLimite(), p.getIPonteiroBanco(), p.getIFilial(),
+                                         Argumento(p.getNulos(), 0, &ppRegConciliacao));
+    // The answer is one message: a list longer than the client reads in one is refused whole,
+    // never sent to fail on the way or cut.
+    if (SUCCEEDED(hr) &&
+        (ppRegConciliacao.pListaExtratos.size() > static_cast<size_t>(kMaiorLista) ||
+         ppRegConciliacao.pListaTesouraria.size() > static_cast<size_t>(kMaiorLista))) {
+        hr = kListaGrande;
+        ppRegConciliacao = {};
+    }
     auto r = contexto.getResults();
     r.setHr(hr);
     DevolveRegistros(
