@@ -117,15 +117,18 @@ TEST(ExecutaPrograma, SeparaPalavrasRespeitandoAspas) {
     EXPECT_TRUE(SeparaLinhaComando("   ").empty());
 }
 
+// The words go to the program as they stand: a shell would end the command at the `;` and touch
+// would make "rodou" instead of the file named by the whole word.
 TEST(ExecutaPrograma, IniciaSemShell) {
     PastaTemporaria pasta;
     CaixasGravadas caixas;
-    const std::string marca = pasta.Em("rodou; rm -rf nada");
-    EXPECT_EQ(ExecutaPrograma("touch \"" + marca + "\""), kExecucaoIniciada);
+    const std::string marca = pasta.Em("rodou;x");
+    EXPECT_EQ(ExecutaPrograma("touch " + marca), kExecucaoIniciada);
     for (int i = 0; i < 200 && !std::filesystem::exists(marca); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(std::filesystem::exists(marca));
+    EXPECT_FALSE(std::filesystem::exists(pasta.Em("rodou")));
     EXPECT_TRUE(caixas.textos.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -117,11 +118,19 @@ TEST_F(GradeExtratos, MesSelecionadoCarregaAGradeEOTituloOrdenaNosDoisSentidos) 
     EXPECT_STREQ(Grade()->Lancamentos().front().cHistBco, "TED RECEBIDA MERCADO SAO JORGE LTDA");
     EXPECT_EQ(DataDoLancamento(Grade()->Lancamentos().back()), CodificaData(30, 6, 2010));
 
-    NoProximoDialogo([](QDialog* d) {
+    QString titulo;
+    int paginas = 0;
+    NoProximoDialogo([&](QDialog* d) {
+        titulo = d->windowTitle();
+        if (auto* previa = d->findChild<QPrintPreviewWidget*>()) {
+            paginas = previa->pageCount();
+        }
         Captura(d, "visualizar-impressao-grade");
         d->reject();
     });
     Grade()->Imprime(true);
+    EXPECT_EQ(titulo.toStdString(), "Visualizar Impressão");
+    EXPECT_EQ(paginas, 1) << "as 12 linhas cabem numa página";
 }
 
 TEST_F(GradeExtratos, FiltroMantidoValeEntreSelecoesENaoMantidoSeApagaNaProxima) {

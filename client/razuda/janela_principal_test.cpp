@@ -111,8 +111,17 @@ TEST_F(JanelaRazuda, AbrePeloDialogoDeEmpresaECancelarEncerra) {
     EXPECT_FALSE(Janela()->Acao(comando::kFecharEmpresa)->isEnabled());
     EXPECT_EQ(Janela()->Arvore()->topLevelItemCount(), 0);
 
-    NoProximoDialogo([](QDialog* d) { d->reject(); });
+    QStringList oferecidas;
+    NoProximoDialogo([&oferecidas](QDialog* d) {
+        if (auto* dialogo = qobject_cast<DialogoEmpresa*>(d)) {
+            for (int i = 0; i < dialogo->Lista()->count(); ++i) {
+                oferecidas << dialogo->Lista()->item(i)->text();
+            }
+        }
+        d->reject();
+    });
     Janela()->Acao(comando::kAbrirEmpresa)->trigger();
+    EXPECT_EQ(oferecidas.join('|').toStdString(), "Empresa Demonstração");
     EXPECT_FALSE(Doc()->EmpresaAberta());
 
     NoProximoDialogo([](QDialog* d) { d->reject(); });

@@ -66,6 +66,7 @@ class JanelaRazuda : public ::testing::Test {
     }
 
     void TearDown() override {
+        ConfereDialogoPedido();
         Fecha();
         DefineApresentador(nullptr);
         ::unsetenv("VOZ_RIVEDU_SOCKET");
@@ -106,11 +107,16 @@ class JanelaRazuda : public ::testing::Test {
 
     // Runs `acao` on the next modal dialog that opens (from inside the call that opens it). When
     // an expectation fails inside the action the dialog is rejected, so a failing test never
-    // hangs.
-    static void NoProximoDialogo(std::function<void(QDialog*)> acao) {
+    // hangs. A dialog asked for that has not opened by the next request or the end of the test
+    // fails the test, and its watch ends there.
+    void NoProximoDialogo(std::function<void(QDialog*)> acao) {
+        ConfereDialogoPedido();
         auto* vigia = new QTimer(qApp);
+        auto abriu = std::make_shared<bool>(false);
+        vigia_ = vigia;
+        dialogoAbriu_ = abriu;
         auto tentativas = std::make_shared<int>(0);
-        QObject::connect(vigia, &QTimer::timeout, [vigia, acao, tentativas] {
+        QObject::connect(vigia, &QTimer::timeout, [vigia, acao, abriu, tentativas] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (d == nullptr && ++*tentativas < 1000) {
                 return;
@@ -118,9 +124,9 @@ class JanelaRazuda : public ::testing::Test {
             vigia->stop();
             vigia->deleteLater();
             if (d == nullptr) {
-                ADD_FAILURE() << "nenhum diálogo aberto";
                 return;
             }
+            *abriu = true;
             QPointer<QDialog> aberto(d);
             const bool falhouAntes = ::testing::Test::HasFailure();
             acao(d);
@@ -142,6 +148,16 @@ class JanelaRazuda : public ::testing::Test {
     ApresentadorDeTeste apresentador;
 
   private:
+    // Ends the watch of the dialog asked for last, failing the test when none opened. A watch
+    // that found its dialog has already ended itself.
+    void ConfereDialogoPedido() {
+        if (dialogoAbriu_ && !*dialogoAbriu_) {
+            ADD_FAILURE() << "nenhum diálogo aberto";
+            delete vigia_.data();
+        }
+        dialogoAbriu_.reset();
+    }
+
     void Importa(const std::string& leiaute, const std::string& arquivo,
                  std::vector<std::string> extras, int codigoEsperado) {
         const std::string copia = hives.Pasta().Em(arquivo);
@@ -162,4 +178,6 @@ class JanelaRazuda : public ::testing::Test {
     }
 
     SessaoRazuda razuda_;
+    QPointer<QTimer> vigia_;
+    std::shared_ptr<bool> dialogoAbriu_;
 };

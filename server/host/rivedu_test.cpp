@@ -366,9 +366,10 @@ TEST_F(Rivedu, ComoServicoContinuaAteSigterm) {
         ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), S_OK);
         ASSERT_EQ(objeto->Inicializa("EMP1", 1, 1), S_OK);
     }
-    std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(ServidorAtende(socket_));
-    EXPECT_EQ(waitpid(servidor, nullptr, WNOHANG), 0);
+    // Answering all along, for as long as a plain server is given to end after its last object.
+    EXPECT_FALSE(Espera([&] {
+        return !ServidorAtende(socket_) || waitpid(servidor, nullptr, WNOHANG) != 0;
+    })) << "o serviço terminou depois de liberar o último objeto";
     ::kill(servidor, SIGTERM);
     int estado = -1;
     ASSERT_EQ(waitpid(servidor, &estado, 0), servidor);

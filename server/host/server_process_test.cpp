@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,28 +95,42 @@ bool FechadaPeloServidor(int fd, std::chrono::milliseconds limite) {
     return ::poll(&p, 1, static_cast<int>(limite.count())) == 1 && ::read(fd, &c, 1) == 0;
 }
 
+// Whether Le started on the server within ten seconds (the marker ExtratoLento leaves).
+bool LeComecou(const std::string& socket) {
+    for (int i = 0; i < 1000 && !std::filesystem::exists(socket + ".le"); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return std::filesystem::exists(socket + ".le");
+}
+
+// Creates a statement object and asks it something quick: the first failure, or S_OK.
+HRESULT ChamadaRapida() {
+    std::unique_ptr<ITQCL_Extrato> objeto;
+    HRESULT hr = rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto);
+    uint16_t n = 9;
+    if (SUCCEEDED(hr)) {
+        hr = objeto->Inicializa("EMP", 1, 1);
+    }
+    if (SUCCEEDED(hr)) {
+        hr = objeto->BuscaQuantidadeFiliais(&n);
+    }
+    return hr;
+}
+
 TEST_F(ServidorLento, ChamadasDeClientesDiferentesCorremEmParalelo) {
-    std::atomic<bool> chamando{false};
     std::atomic<bool> lentoTerminou{false};
     std::thread lento([&] {
         std::unique_ptr<ITQCL_Extrato> objeto;
         ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), S_OK);
         ASSERT_EQ(objeto->Inicializa("EMP", 1, 1), S_OK);
-        chamando = true;
         tagREGEXT_BANPS e{};
         EXPECT_EQ(objeto->Le(1, &e), S_OK);
         lentoTerminou = true;
     });
-    while (!chamando) {
-        std::this_thread::sleep_for(5ms);
-    }
-    std::this_thread::sleep_for(100ms);
-    {
-        std::unique_ptr<ITQCL_Extrato> objeto;
-        ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), S_OK);
-        ASSERT_EQ(objeto->Inicializa("EMP", 1, 1), S_OK);
-        uint16_t n = 9;
-        EXPECT_EQ(objeto->BuscaQuantidadeFiliais(&n), S_OK);
+    const bool comecou = LeComecou(socket_);
+    EXPECT_TRUE(comecou) << "a chamada lenta não começou";
+    if (comecou) {
+        EXPECT_EQ(ChamadaRapida(), S_OK);
         EXPECT_FALSE(lentoTerminou) << "a chamada rápida esperou a lenta";
     }
     lento.join();
@@ -137,9 +153,14 @@ TEST_F(ServidorLento, ClienteQueSomeNoMeioDaChamadaNaoDerrubaOsOutros) {
         }).join();
         _exit(0);
     }
-    std::this_thread::sleep_for(400ms);
+    const bool comecou = LeComecou(socket_);
     ::kill(cliente, SIGKILL);
     waitpid(cliente, nullptr, 0);
+    ASSERT_TRUE(comecou) << "a chamada do cliente que some não começou";
+    // This Le starts after the vanished client's one: when it returns, the server has finished the
+    // call whose client is gone.
+    tagREGEXT_BANPS e{};
+    EXPECT_EQ(objeto->Le(1, &e), S_OK);
     uint16_t n = 9;
     EXPECT_EQ(objeto->BuscaQuantidadeFiliais(&n), S_OK);
     EXPECT_EQ(n, 0);
@@ -181,17 +202,14 @@ class ServidorComLimites : public ServidorLento {
     }
 };
 
-TEST_F(ServidorComLimites, ConexoesAlemDoLimiteEOciosasSaoFechadas) {
+TEST_F(ServidorComLimites, ConexoesOciosasSaoFechadas) {
     const int primeira = ConexaoCrua();
     const int segunda = ConexaoCrua();
-    const int terceira = ConexaoCrua();
     ASSERT_GE(primeira, 0);
     ASSERT_GE(segunda, 0);
-    ASSERT_GE(terceira, 0);
-    EXPECT_TRUE(FechadaPeloServidor(terceira, 5s));
     EXPECT_TRUE(FechadaPeloServidor(primeira, 10s));
     EXPECT_TRUE(FechadaPeloServidor(segunda, 10s));
-    for (int fd : {primeira, segunda, terceira}) {
+    for (int fd : {primeira, segunda}) {
         ::close(fd);
     }
     // A connection that holds an object stays, however long it waits between calls.
@@ -202,6 +220,69 @@ TEST_F(ServidorComLimites, ConexoesAlemDoLimiteEOciosasSaoFechadas) {
     uint16_t n = 9;
     EXPECT_EQ(objeto->BuscaQuantidadeFiliais(&n), S_OK);
 }
+
+// A statement object on a connection of its own (activation shares one connection a thread);
+// null when the server does not make one.
+std::unique_ptr<ITQCL_Extrato> ObjetoEmConexaoPropria(const std::string& socket) {
+    std::shared_ptr<rivedu::ConexaoCliente> conexao;
+    if (rivedu::ConexaoCliente::Conecta(socket, &conexao) != S_OK) {
+        return nullptr;
+    }
+    std::unique_ptr<ITQCL_Extrato> objeto;
+    conexao->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto resposta = conexao->Fabrica().criaExtratoRequest().send().wait(espera);
+        if (SUCCEEDED(resposta.getHr())) {
+            objeto = std::make_unique<rivedu::ProxyExtrato>(conexao, resposta.getObjeto());
+        }
+        return resposta.getHr();
+    });
+    return objeto;
+}
+
+// Two connections at most, for one user or in all; connections left idle for the usual time.
+struct Limite {
+    const char* nome;
+    int porUsuario;
+    int total;
+};
+
+void PrintTo(const Limite& limite, std::ostream* saida) {
+    *saida << limite.nome;
+}
+
+class ServidorNoLimite : public ServidorLento, public ::testing::WithParamInterface<Limite> {
+  protected:
+    OpcoesServidor Opcoes() override {
+        OpcoesServidor opcoes = ServidorLento::Opcoes();
+        opcoes.conexoesPorUsuario = GetParam().porUsuario;
+        opcoes.conexoesTotal = GetParam().total;
+        return opcoes;
+    }
+};
+
+// Two connections that each hold an object fill the limit: a third one is closed long before the
+// idle time could close it, and the first two go on serving.
+TEST_P(ServidorNoLimite, TerceiraConexaoEhRecusadaEAsOutrasContinuam) {
+    ASSERT_GT(Opcoes().conexaoOciosaSegundos, 5);
+    const auto primeiro = ObjetoEmConexaoPropria(socket_);
+    const auto segundo = ObjetoEmConexaoPropria(socket_);
+    ASSERT_TRUE(primeiro && segundo);
+    const int terceira = ConexaoCrua();
+    ASSERT_GE(terceira, 0);
+    EXPECT_TRUE(FechadaPeloServidor(terceira, 5s));
+    ::close(terceira);
+    for (ITQCL_Extrato* objeto : {primeiro.get(), segundo.get()}) {
+        uint16_t n = 9;
+        EXPECT_EQ(objeto->Inicializa("EMP", 1, 1), S_OK);
+        EXPECT_EQ(objeto->BuscaQuantidadeFiliais(&n), S_OK);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limites, ServidorNoLimite,
+                         ::testing::Values(Limite{"PorUsuario", 2, 512}, Limite{"Total", 128, 2}),
+                         [](const ::testing::TestParamInfo<Limite>& caso) {
+                             return std::string(caso.param.nome);
+                         });
 
 // Few descriptors: accepting fails for want of them while clients wait.
 class ServidorSemDescritores : public ServidorLento {

@@ -8,15 +8,21 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "foundation/dates.h"
+#include "foundation/suite/fabrica_servicos.h"
+#include "foundation/suite/tesouraria.h"
 #include "server/statements/extrato_base.h"
 #include "server/statements/pending_marks.h"
 #include "server/statements/store_records.h"
 #include "suite/instalacao_teste.h"
+#include "suite/servicos_sqlite.h"
 
 namespace {
 
@@ -46,6 +52,75 @@ struct Contagem {
     size_t numerosRepetidos = 0;  // a number carried by more than one entry of one side
     size_t meiosPares = 0;        // a number on one side only
     uint32_t maiorNumero = 0;
+};
+
+void Avisa(int fd) {
+    const char c = 'x';
+    (void)!::write(fd, &c, 1);
+}
+
+// The n-th treasury mark of a run, and whether the run stops after making it or before.
+struct MarcaDeCorte {
+    int marca;
+    bool depois;
+};
+
+// The suite's treasury, whose process stops for good at the mark it is given, once it has told
+// the test through `avisa`.
+class TesourariaQueParaNaMarca final : public ITreasury {
+  public:
+    TesourariaQueParaNaMarca(MarcaDeCorte corte, int avisa)
+        : real_(static_cast<ITreasury*>(NovaTesourariaSqlite().release())),
+          corte_(corte),
+          avisa_(avisa) {}
+
+    HRESULT Inicializa(const std::string& bsEmpresa, uint16_t iUsuario,
+                       int32_t lNumeroSessao) override {
+        return real_->Inicializa(bsEmpresa, iUsuario, lNumeroSessao);
+    }
+    HRESULT BuscaComplementoLancamento(int32_t lPosicaoReg, uint16_t iMesAno,
+                                       tagREG_TESOURARIA_CONCILIACAO* reg,
+                                       std::string* bsComplemento) override {
+        return real_->BuscaComplementoLancamento(lPosicaoReg, iMesAno, reg, bsComplemento);
+    }
+    HRESULT BuscaQuantidadeLancamentos(REG_FILTRO_TESOURARIA filtro, const std::string& bsBancos,
+                                       int32_t lReservado, int32_t* lQuantidade) override {
+        return real_->BuscaQuantidadeLancamentos(filtro, bsBancos, lReservado, lQuantidade);
+    }
+    HRESULT BuscaApenasPonteirosLancamentos(int32_t lQuantidade,
+                                            REG_PONTEIRO_TESOURARIA* ponteiros) override {
+        return real_->BuscaApenasPonteirosLancamentos(lQuantidade, ponteiros);
+    }
+    HRESULT BuscaRegistrosLancamentos(int32_t lQuantidade, const REG_PONTEIRO_TESOURARIA* ponteiros,
+                                      tagREG_TESOURARIA_CONCILIACAO* registros) override {
+        return real_->BuscaRegistrosLancamentos(lQuantidade, ponteiros, registros);
+    }
+    HRESULT GravaConciliacao(uint16_t iMesAno, int32_t lPosicaoReg, int32_t lMarca, int32_t lNumero,
+                             int32_t lOrigem, char cLado, uint16_t iDataDisponibilidade) override {
+        const bool para = ++marcas_ == corte_.marca;
+        if (para && !corte_.depois) {
+            Para();
+        }
+        const HRESULT hr = real_->GravaConciliacao(iMesAno, lPosicaoReg, lMarca, lNumero, lOrigem,
+                                                   cLado, iDataDisponibilidade);
+        if (para) {
+            Para();
+        }
+        return hr;
+    }
+
+  private:
+    [[noreturn]] void Para() const {
+        Avisa(avisa_);
+        for (;;) {
+            ::pause();
+        }
+    }
+
+    std::unique_ptr<ITreasury> real_;
+    MarcaDeCorte corte_;
+    int avisa_;
+    int marcas_ = 0;
 };
 
 class Robustez : public InstalacaoExemplo {
@@ -93,13 +168,18 @@ class Robustez : public InstalacaoExemplo {
     }
 
     // Starts a process that runs the automatic reconciliation of the day; it exits with 0 on
-    // success and 1 on a failure.
-    static pid_t AutomaticaEmProcesso(int dia, int avisa = -1) {
+    // success and 1 on a failure. It writes to `avisa` when it starts, or with `corte` when it
+    // stops at that mark.
+    static pid_t AutomaticaEmProcesso(int dia, int avisa = -1,
+                                      std::optional<MarcaDeCorte> corte = std::nullopt) {
         const pid_t filho = ::fork();
         if (filho == 0) {
-            if (avisa >= 0) {
-                const char c = 'x';
-                (void)!::write(avisa, &c, 1);
+            if (corte) {
+                FabricaServicosPadrao().Registra(ITreasury::kClasse, [corte, avisa] {
+                    return std::make_unique<TesourariaQueParaNaMarca>(*corte, avisa);
+                });
+            } else if (avisa >= 0) {
+                Avisa(avisa);
             }
             ::_exit(SUCCEEDED(Automatica(dia)) ? 0 : 1);
         }
@@ -174,31 +254,49 @@ int Espera(pid_t filho) {
 }
 
 // kill -9 at a different moment of each round, then the next run of the company: nothing lost,
-// no number handed out twice, no pair marked on one side only.
+// no number handed out twice, no pair marked on one side only. Odd days are killed a while after
+// the run starts, at whatever it is doing; even days at a treasury mark, between the first pair
+// and the last one.
 TEST_F(Robustez, RodadaMortaNoMeioNaoDeixaMeioPar) {
+    constexpr MarcaDeCorte kCortes[] = {
+        {1, false}, {kPorDia / 2, true}, {kPorDia - 1, false}, {1, true}};
     size_t cortadasNoMeio = 0;
     size_t meiosParesAntesDaProxima = 0;
     for (int dia = 1; dia <= kDias; ++dia) {
+        std::optional<MarcaDeCorte> corte;
+        if (dia % 2 == 0) {
+            corte = kCortes[dia / 2 - 1];
+        }
         int aviso[2];
         ASSERT_EQ(::pipe(aviso), 0);
-        const pid_t filho = AutomaticaEmProcesso(dia, aviso[1]);
-        char sinal = 0;
-        ASSERT_EQ(::read(aviso[0], &sinal, 1), 1);
-        ::close(aviso[0]);
+        const pid_t filho = AutomaticaEmProcesso(dia, aviso[1], corte);
+        // Only the child writes: a run that ends without its notice ends the read too.
         ::close(aviso[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40 * (dia - 1)));
+        char sinal = 0;
+        const ssize_t lido = ::read(aviso[0], &sinal, 1);
+        ::close(aviso[0]);
+        ASSERT_EQ(lido, 1) << "a rodada do dia " << dia << " terminou sem ser cortada";
+        if (!corte) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40 * (dia - 1)));
+        }
         ::kill(filho, SIGKILL);
         Espera(filho);
         const Contagem cortada = Conta(dia);
+        const size_t antes = static_cast<size_t>((dia - 1) * kPorDia);
         meiosParesAntesDaProxima += cortada.meiosPares;
-        cortadasNoMeio += cortada.pares > static_cast<size_t>((dia - 1) * kPorDia) &&
-                          cortada.pares < static_cast<size_t>(dia * kPorDia);
+        cortadasNoMeio += cortada.pares > antes && cortada.pares < antes + kPorDia;
+        if (corte) {
+            // Each pair is marked on the statement, then in the treasury.
+            EXPECT_EQ(cortada.pares, antes + static_cast<size_t>(corte->marca)) << dia;
+            EXPECT_EQ(cortada.meiosPares, corte->depois ? 0u : 1u) << dia;
+        }
         ConfereDiasConciliados(dia);
     }
     std::printf(
-        "[ figures ] %d rounds of %d pairs killed with SIGKILL; %zu cut half-way; %zu "
-        "half pairs left by the cut runs before the next run completed them\n",
-        kDias, kPorDia, cortadasNoMeio, meiosParesAntesDaProxima);
+        "[ figures ] %d rounds of %d pairs killed with SIGKILL, %zu of them at a treasury mark; "
+        "%zu cut half-way; %zu half pairs left by the cut runs before the next run completed "
+        "them\n",
+        kDias, kPorDia, std::size(kCortes), cortadasNoMeio, meiosParesAntesDaProxima);
 }
 
 // Two runs of the same account and day at once, with equal amounts: each reconciliation once.

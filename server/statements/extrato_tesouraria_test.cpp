@@ -13,6 +13,7 @@
 #include "foundation/suite/servicos_falsos.h"
 #include "foundation/suite/tesouraria.h"
 #include "foundation/suite/tesouraria_em_memoria.h"
+#include "server/settings/mestre_base.h"
 #include "server/statements/extrato_base.h"
 #include "suite/instalacao_teste.h"
 
@@ -146,21 +147,32 @@ TEST_F(Tesouraria, ConsultaComPeriodoPosteriorNosDoisSentidos) {
         ASSERT_TRUE(t);
         EXPECT_EQ(t->cTipoConciliacaoE, posterior ? 'A' : 0);
     }
-    // A reconciliation that involves a statement entry after the period.
-    Grava(1, kOutroBanco, Entrada("15/06/10", 800000, '-', 55));
+    // A money-out reconciled through a statement entry after the period, the master keeping the
+    // treasury's availability date (02/06): seen from a period ending on 14/06, the treasury side
+    // is open unless statement entries after the period count.
+    CMestreBase mestre;
+    ASSERT_EQ(mestre.Inicializa(kEmpresaExemplo, 1, 1), S_OK);
+    _REG_MESTRE registro{};
+    ASSERT_EQ(mestre.Le(&registro), 0);
+    registro.cNaoAtualizaDataDisp = 1;
+    ASSERT_EQ(mestre.Grava(registro), 0);
+    Grava(1, kBanco, Entrada("20/06/10", 3500000, '-', 123));
+    int32_t restantes = -1;
     ASSERT_EQ(
-        extrato.ProcessaConciliacaoAutomatica(Dia(1, 6), Dia(30, 6), 0, kOutroBanco, 0, 0, nullptr),
+        extrato.ProcessaConciliacaoAutomatica(Dia(1, 6), Dia(30, 6), 0, kBanco, 1, 0, &restantes),
         S_OK);
+    EXPECT_EQ(restantes, 1);  // the credit of 01/06 was paired by the first run
     for (int32_t posterior : {0, 1}) {
         tagARRAY_CONCILIACAO r;
-        ASSERT_EQ(extrato.BuscaConciliacaoEx("T", "T", 0, Dia(14, 6), Dia(1, 6), kOutroBanco, 0, &r,
-                                             1, 0, posterior, ""),
+        ASSERT_EQ(extrato.BuscaConciliacaoEx("T", "T", 0, Dia(14, 6), Dia(1, 6), kBanco, 1, &r, 1,
+                                             0, posterior, ""),
                   S_OK);
-        EXPECT_TRUE(r.pListaExtratos.empty());
-        const auto* t = PorValor(r, 800000);
-        if (t) {
-            EXPECT_EQ(t->cTipoConciliacaoS, posterior ? 'A' : 0);
-        }
+        ASSERT_EQ(r.pListaExtratos.size(), 1u);
+        EXPECT_EQ(DataDoLancamento(r.pListaExtratos[0]), Dia(1, 6));
+        const auto* t = PorValor(r, 3500000);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->lNumeroConciliacaoSai, 2);
+        EXPECT_EQ(t->cTipoConciliacaoS, posterior ? 'A' : 0) << posterior;
     }
     tagARRAY_CONCILIACAO so;
     ASSERT_EQ(
