@@ -343,6 +343,8 @@ void CRAZUDADoc::AbrirEmpresa() {
         return;
     }
     filialAtual_ = contaAtual_ = inicioAtual_ = fimAtual_ = 0;
+    // Nothing of the previous company stays in the form: its branch, account and entry.
+    formulario_->LimpaTudo();
     InicializaEmpresa();
     if (!VerificaAcesso()) {
         if (EmpresaAberta()) {
@@ -373,10 +375,11 @@ void CRAZUDADoc::FecharEmpresa() {
     filialAtual_ = contaAtual_ = inicioAtual_ = fimAtual_ = 0;
     arvore_->LimpaArvore();
     arvore_->setEnabled(false);
+    // In either mode: the statements' panes keep nothing of the closed company.
+    formulario_->LimpaTudo();
+    formulario_->HabilitaFormulario(false);
+    grade_->Habilita(false);
     if (modoExtratos_) {
-        formulario_->LimpaTudo();
-        formulario_->HabilitaFormulario(false);
-        grade_->Habilita(false);
         SetTitulo(QString::fromUtf8(kTituloExtratos));
     } else {
         formularioLeiaute_->NovoLeiaute();
@@ -413,8 +416,12 @@ void CRAZUDADoc::ModoExtratos(bool extratos) {
     emit MostraPaineis(extratos);
     if (extratos) {
         AtivaModoExtratos();
+        // The layouts' alteration state is not the entry form's: the form comes back in
+        // inclusion, with no entry loaded.
+        SetModoInclusao(true);
         formulario_->HabilitaFormulario(true);
         formulario_->IniciaEmpresa();
+        formulario_->LimpaFormulario();
         grade_->Habilita(true);
         grade_->CarregaLancamentos(filialAtual_, contaAtual_, inicioAtual_, fimAtual_);
     } else {

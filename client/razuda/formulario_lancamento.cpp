@@ -18,6 +18,7 @@
 #include "client/razuda/arvore_extratos.h"
 #include "client/razuda/campos.h"
 #include "client/razuda/documento.h"
+#include "client/razuda/lancamento_conferido.h"
 #include "client/razuda/mensagens_qt.h"
 #include "foundation/dates.h"
 #include "foundation/exception.h"
@@ -515,9 +516,19 @@ bool CRAZUDAForm::Grava() {
         doc_->SetFilialAtual(filial_);
         doc_->SetContaAtual(conta_);
     }
-    if (HRESULT hr = extrato->InicializaExtrato(conta_, filial_); FAILED(hr)) {
+    // An alteration writes at the loaded entry's record number: the record there, in the
+    // statement the form names, must be that entry.
+    bool confere = true;
+    const HRESULT hr = doc_->EmAlteracao()
+                           ? ConfereLancamento(*extrato, filial_, conta_, carregado_, &confere)
+                           : extrato->InicializaExtrato(conta_, filial_);
+    if (FAILED(hr)) {
         // Saving now would write to the statement of the account opened before.
         doc_->TrataErro(hr, 203106, 39, kFonte, __LINE__);
+        return false;
+    }
+    if (!confere) {
+        AvisaLancamentoDiferente(filial_, conta_, carregado_);
         return false;
     }
     tagREGEXT_BANPS& e = doc_->LancamentoGravado();

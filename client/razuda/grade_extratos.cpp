@@ -15,6 +15,7 @@
 #include "client/razuda/documento.h"
 #include "client/razuda/formulario_lancamento.h"
 #include "client/razuda/impressao_grade.h"
+#include "client/razuda/lancamento_conferido.h"
 #include "client/razuda/mensagens_qt.h"
 #include "client/razuda/modelo_lancamentos.h"
 #include "client/razuda/perfil.h"
@@ -91,6 +92,8 @@ void CRAZUDAGrid::SemReagir(Mudanca mudanca) {
 void CRAZUDAGrid::CarregaLancamentos(uint16_t filial, uint16_t conta, uint16_t inicio,
                                      uint16_t fim) {
     if (inicio == 0 || doc_->Extrato() == nullptr) {
+        // Nothing selected (or no server): rows of an earlier selection must not stay.
+        LimpaGrade();
         return;
     }
     CursorEspera espera;
@@ -253,22 +256,21 @@ int CRAZUDAGrid::ExcluiSelecionados() {
     }
 
     CursorEspera espera;
+    // Every entry is checked in its own statement before any is deleted: one that differs from
+    // what is stored refuses the whole deletion.
+    for (const tagREGEXT_BANPS& e : escolhidos) {
+        if (!Confere(e)) {
+            return 0;
+        }
+    }
     std::vector<uint32_t> excluidos;
     for (const tagREGEXT_BANPS& e : escolhidos) {
         // A lost connection releases the statement object.
         ITQCL_Extrato* extrato = doc_->Extrato();
-        if (extrato == nullptr) {
+        if (extrato == nullptr || !Confere(e)) {
             break;
         }
-        const auto posicao = static_cast<int32_t>(e.Posicao);
-        tagREGEXT_BANPS lido{};
-        HRESULT hr = extrato->Le(posicao, &lido);
-        if (FAILED(hr)) {
-            doc_->TrataErro(hr, kErroLe, kComponente, kFonte, __LINE__);
-            continue;
-        }
-        hr = extrato->Exclui(posicao);
-        if (FAILED(hr)) {
+        if (const HRESULT hr = extrato->Exclui(static_cast<int32_t>(e.Posicao)); FAILED(hr)) {
             doc_->TrataErro(hr, kErroExclui, kComponente, kFonte, __LINE__);
             continue;
         }
@@ -278,6 +280,23 @@ int CRAZUDAGrid::ExcluiSelecionados() {
     selecaoConciliada_ = false;
     emit SelecaoMudou();
     return static_cast<int>(excluidos.size());
+}
+
+bool CRAZUDAGrid::Confere(const tagREGEXT_BANPS& e) {
+    ITQCL_Extrato* extrato = doc_->Extrato();
+    if (extrato == nullptr) {
+        return false;
+    }
+    bool confere = false;
+    if (const HRESULT hr = ConfereLancamento(*extrato, e.iFilial, e.iConta, e, &confere);
+        FAILED(hr)) {
+        doc_->TrataErro(hr, kErroLe, kComponente, kFonte, __LINE__);
+        return false;
+    }
+    if (!confere) {
+        AvisaLancamentoDiferente(e.iFilial, e.iConta, e);
+    }
+    return confere;
 }
 
 void CRAZUDAGrid::keyPressEvent(QKeyEvent* evento) {

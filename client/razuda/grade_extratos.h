@@ -26,8 +26,8 @@ class CRAZUDAGrid : public QTableView {
     CRAZUDAGrid(CRAZUDADoc* documento, QWidget* pai);
     ~CRAZUDAGrid() override;
 
-    // Loads the entries of the branch, account and period that pass the filter (nothing happens
-    // when `inicio` is 0 or there is no statement object).
+    // Loads the entries of the branch, account and period that pass the filter (the grid is
+    // emptied when `inicio` is 0 or there is no statement object).
     void CarregaLancamentos(uint16_t filial, uint16_t conta, uint16_t inicio, uint16_t fim);
     void LimpaGrade();
     void AdicionaLinha(const tagREGEXT_BANPS& e);
@@ -79,6 +79,9 @@ class CRAZUDAGrid : public QTableView {
     std::vector<tagREGEXT_BANPS> LeMovimento(uint16_t filial, uint16_t conta, uint16_t inicio,
                                              uint16_t fim);
     uint16_t CodigoFilial(uint16_t filial);
+    // Selects the entry's statement and checks the stored record is the entry (a message when
+    // not).
+    bool Confere(const tagREGEXT_BANPS& e);
     // Runs `mudanca` without loading the form from the selection.
     template <typename Mudanca>
     void SemReagir(Mudanca mudanca);
