@@ -490,7 +490,11 @@ TEST_F(DialogoImportacao, ProcurarComecaNaUltimaPastaEGuardaAEscolhida) {
         EXPECT_TRUE(arquivos->nameFilters().constFirst().contains(QStringLiteral("*.ret")));
         // The dialog reads its folders on a thread of its own: the choice holds once it has.
         const QStringList escolha{QString::fromStdString(ofx)};
-        arquivos->selectFile(escolha.front());
+        // The name goes into the name field itself: selectFile leaves a field that has the focus
+        // as it is.
+        auto* nome = arquivos->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nome, nullptr);
+        nome->setText(escolha.front());
         EXPECT_TRUE(QTest::qWaitFor([&] { return arquivos->selectedFiles() == escolha; }, 10000))
             << arquivos->selectedFiles().join(',').toStdString();
         static_cast<QDialog*>(arquivos)->accept();

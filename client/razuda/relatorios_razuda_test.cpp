@@ -522,7 +522,11 @@ TEST_F(RelatoriosRazuda, ImpressaoESalvarComoUsamOsArquivosDoRelatorio) {
         d->selectNameFilter(d->nameFilters().value(1));
         // The dialog reads its folders on a thread of its own: the choice holds once it has.
         const QStringList escolha{QString::fromStdString(hives.Pasta().Em("conciliacao-junho"))};
-        d->selectFile(escolha.front());
+        // The name goes into the name field itself: selectFile leaves a field that has the focus
+        // as it is.
+        auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nome, nullptr);
+        nome->setText(escolha.front());
         EXPECT_TRUE(QTest::qWaitFor([&] { return d->selectedFiles() == escolha; }, 10000))
             << d->selectedFiles().join(',').toStdString();
         static_cast<QDialog*>(d)->accept();

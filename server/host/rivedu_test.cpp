@@ -696,6 +696,10 @@ TEST_F(Rivedu, UsuarioForaDoGrupoDoServicoUsaUmServidorProprio) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
             _exit(2);
         }
+        // A checkout in a folder only its owner opens (/root) cannot start a server of its own.
+        if (::access(RIVEDU_PATH, X_OK) != 0) {
+            _exit(5);
+        }
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         int codigo = 3;
         // A fresh thread: the event loop inherited from the parent is not this process's own.
@@ -707,10 +711,14 @@ TEST_F(Rivedu, UsuarioForaDoGrupoDoServicoUsaUmServidorProprio) {
         }).join();
         _exit(codigo);
     }
-    EXPECT_EQ(EsperaFilho(cliente, 60s), 0) << "1: sem servidor; 4: não foi o servidor próprio";
+    const int codigo = EsperaFilho(cliente, 60s);
     ::kill(servico, SIGTERM);
     waitpid(servico, nullptr, 0);
     ::unsetenv("VOZ_RIVEDU_SOCKET_SERVICO");
+    if (codigo == 5) {
+        GTEST_SKIP() << "o programa rivedu desta compilação não é executável por outro usuário";
+    }
+    EXPECT_EQ(codigo, 0) << "1: sem servidor; 4: não foi o servidor próprio";
 }
 
 }  // namespace
