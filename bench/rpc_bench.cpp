@@ -1,7 +1,13 @@
 // The cost of crossing to a real rivedu on a Unix socket, beside the same work in process:
 // 10,000 sequential Le calls, the same calls answered at once by the server's shell (the
-// transport alone), and one BuscaRegistrosMovimento of 10,000 entries.
+// transport alone), and one BuscaRegistrosMovimento of 10,000 entries. The "ComNucleoOcupado"
+// variants measure the small calls again while a child process keeps one processor busy (it
+// inherits the benchmark's processor affinity: run the benchmark under `taskset -c` on two
+// processors to see one of them taken).
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -85,6 +91,29 @@ TQCL_Extrato& Local() {
     return local;
 }
 
+// A child process that spins for as long as the object lives.
+class NucleoOcupado {
+  public:
+    NucleoOcupado() : filho_(::fork()) {
+        if (filho_ == 0) {
+            for (;;) {
+                benchmark::ClobberMemory();
+            }
+        }
+    }
+    ~NucleoOcupado() {
+        if (filho_ > 0) {
+            ::kill(filho_, SIGKILL);
+            ::waitpid(filho_, nullptr, 0);
+        }
+    }
+    NucleoOcupado(const NucleoOcupado&) = delete;
+    NucleoOcupado& operator=(const NucleoOcupado&) = delete;
+
+  private:
+    pid_t filho_;
+};
+
 void LeEmProcesso(benchmark::State& s) {
     Dados(), Le(s, Local());
 }
@@ -101,11 +130,30 @@ void BuscaRegistrosNoServidor(benchmark::State& s) {
     BuscaRegistros(s, *Dados().remoto);
 }
 
+void LeEmProcessoComNucleoOcupado(benchmark::State& s) {
+    Dados();
+    NucleoOcupado ocupado;
+    Le(s, Local());
+}
+void LeNoServidorComNucleoOcupado(benchmark::State& s) {
+    Dados();
+    NucleoOcupado ocupado;
+    Le(s, *Dados().remoto);
+}
+void ChamadaSemTrabalhoComNucleoOcupado(benchmark::State& s) {
+    Dados();
+    NucleoOcupado ocupado;
+    Le(s, *Dados().semSessao);
+}
+
 BENCHMARK(LeEmProcesso)->Unit(benchmark::kMillisecond);
 BENCHMARK(LeNoServidor)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChamadaSemTrabalhoNoServidor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuscaRegistrosEmProcesso)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuscaRegistrosNoServidor)->Unit(benchmark::kMillisecond);
+BENCHMARK(LeEmProcessoComNucleoOcupado)->Unit(benchmark::kMillisecond);
+BENCHMARK(LeNoServidorComNucleoOcupado)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChamadaSemTrabalhoComNucleoOcupado)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -77,17 +77,15 @@ bool CExtratoBase::FilialAtiva(uint16_t iFilial) const {
     return iFilial < kQuantidadeFlagsFilial && m_filiaisAtivas[iFilial];
 }
 
-HRESULT CExtratoBase::Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& RegExtratops, int32_t,
-                            int32_t* lPosicaoOut) {
-    EscopoRastreio escopo(m_pTimer, "CExtratoBase::Grava");
+HRESULT CExtratoBase::PreparaEntrada(const tagREGEXT_BANPS& RegExtratops, int32_t lPosicaoIn,
+                                     RegistroExtrato& principal,
+                                     RegistroComplemento& complemento) const {
     if (!m_bParValido || lPosicaoIn < 0 || RegExtratops.iPonteiroComplemento < 0 ||
         RegExtratops.iPonteiroComplemento > kMaiorPonteiroComplemento ||
         !DataValida(RegExtratops) || RegExtratops.Valor.int64 > kMaiorValorLancamento ||
         RegExtratops.Valor.int64 < -kMaiorValorLancamento) {
         return E_INVALIDARG;
     }
-    RegistroExtrato principal;
-    RegistroComplemento complemento;
     RegistrosDeEntrada(RegExtratops, principal, complemento);
     if (complemento.cTipoConciliacao != 0) {
         try {
@@ -95,6 +93,18 @@ HRESULT CExtratoBase::Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& RegExtrat
         } catch (const CTQException&) {
             return E_FAIL;
         }
+    }
+    return S_OK;
+}
+
+HRESULT CExtratoBase::Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& RegExtratops, int32_t,
+                            int32_t* lPosicaoOut) {
+    EscopoRastreio escopo(m_pTimer, "CExtratoBase::Grava");
+    RegistroExtrato principal;
+    RegistroComplemento complemento;
+    if (const HRESULT hr = PreparaEntrada(RegExtratops, lPosicaoIn, principal, complemento);
+        FAILED(hr)) {
+        return hr;
     }
     ParAberto par(m_arqExtrato, m_arqComplemento);
     if (int rc = m_arqComplemento.Abre(m_sCaminhoComplemento, 'G', kTamanhoComplemento, true)) {

@@ -165,3 +165,8 @@ HRESULT TQCL_Extrato::BuscaConcCN(std::string* bsConcCN, uint16_t iDataIni, uint
 HRESULT TQCL_Extrato::ExcluiConcCN(const tagREG_CONCCNPS& RegConcCNps) {
     return base_.ExcluiConcCN(RegConcCNps);
 }
+
+HRESULT TQCL_Extrato::GravaLote(int32_t lQuantidade, const tagREGEXT_BANPS* pRegExtratops, int32_t,
+                                HRESULT* phrResultados, int32_t* plPosicoes) {
+    return base_.GravaLote(lQuantidade, pRegExtratops, phrResultados, plPosicoes);
+}

@@ -1,11 +1,13 @@
-// TQCL_Extrato in process: the statement object behind ITQCL_Extrato, forwarding every method to
-// its CExtratoBase. Methods whose store is not part of this build answer E_NOTIMPL.
+// TQCL_Extrato in process: the statement object behind ITQCL_Extrato and its batch extension
+// ITQCL_ExtratoLote, forwarding every method to its CExtratoBase. Methods whose store is not part
+// of this build answer E_NOTIMPL.
 #pragma once
 
 #include "server/host/typelib/itqcl_extrato.h"
+#include "server/host/typelib/itqcl_extrato_lote.h"
 #include "server/statements/extrato_base.h"
 
-class TQCL_Extrato : public ITQCL_Extrato {
+class TQCL_Extrato : public ITQCL_Extrato, public ITQCL_ExtratoLote {
   public:
     TQCL_Extrato() = default;
 
@@ -70,6 +72,8 @@ class TQCL_Extrato : public ITQCL_Extrato {
     HRESULT GravaConcCN(const tagREG_CONCCNPS& RegConcCNps) override;
     HRESULT BuscaConcCN(std::string* bsConcCN, uint16_t iDataIni, uint16_t iDataFim) override;
     HRESULT ExcluiConcCN(const tagREG_CONCCNPS& RegConcCNps) override;
+    HRESULT GravaLote(int32_t lQuantidade, const tagREGEXT_BANPS* pRegExtratops,
+                      int32_t lNumeroSessao, HRESULT* phrResultados, int32_t* plPosicoes) override;
     CExtratoBase& Base() { return base_; }
 
   private:

@@ -478,9 +478,19 @@ int CArquivoDados::GravaRegistro(const void* origem, uint32_t* n, size_t bytes) 
     if (deslocamento / tamanho_ > UINT32_MAX) {
         return kErroArquivoInvalido;
     }
+    const int rc = GravaComTentativas(tamanhoArquivo, deslocamento, bytes,
+                                      [&] { return GravaTudo(fd_, origem, bytes, deslocamento); });
+    if (rc == 0) {
+        *n = static_cast<uint32_t>(deslocamento / tamanho_);
+    }
+    return rc;
+}
+
+template <class Grava>
+int CArquivoDados::GravaComTentativas(uint64_t tamanhoArquivo, uint64_t deslocamento, size_t bytes,
+                                      const Grava& grava) {
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
-        if (GravaTudo(fd_, origem, bytes, deslocamento)) {
-            *n = static_cast<uint32_t>(deslocamento / tamanho_);
+        if (grava()) {
             posicao_ = deslocamento + bytes;
             return 0;
         }
@@ -499,6 +509,53 @@ int CArquivoDados::GravaRegistro(const void* origem, uint32_t* n, size_t bytes) 
         }
     }
     return kErroGenerico;
+}
+
+int CArquivoDados::GravaRegistrosNoFim(const void* origem, uint32_t quantidade,
+                                       uint32_t* primeiro) {
+    if (fd_ < 0) {
+        return kErroArquivoInvalido;
+    }
+    const uint64_t tamanhoArquivo = TamanhoDe(fd_);
+    if (tamanhoArquivo % tamanho_ != 0) {
+        MarcaErroArquivo(nome_);
+        return kErroArquivoInvalido;
+    }
+    const size_t bytes = size_t{quantidade} * tamanho_;
+    if ((tamanhoArquivo + bytes) / tamanho_ > UINT32_MAX) {
+        return kErroArquivoInvalido;
+    }
+    // A killed process's write stops at a page boundary: the records are gathered into writes
+    // whose page boundaries all fall between records, and a record that a boundary cuts goes
+    // alone.
+    static const uint64_t pagina = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    const char* dados = static_cast<const char*>(origem);
+    const int rc = GravaComTentativas(tamanhoArquivo, tamanhoArquivo, bytes, [&] {
+        size_t inicio = 0;
+        size_t fim = 0;
+        while (fim < bytes) {
+            const uint64_t registro = tamanhoArquivo + fim;
+            if (registro / pagina == (registro + tamanho_ - 1) / pagina) {
+                fim += tamanho_;
+                continue;
+            }
+            if (fim > inicio &&
+                !GravaTudo(fd_, dados + inicio, fim - inicio, tamanhoArquivo + inicio)) {
+                return false;
+            }
+            if (!GravaTudo(fd_, dados + fim, tamanho_, registro)) {
+                return false;
+            }
+            fim += tamanho_;
+            inicio = fim;
+        }
+        return fim == inicio ||
+               GravaTudo(fd_, dados + inicio, fim - inicio, tamanhoArquivo + inicio);
+    });
+    if (rc == 0) {
+        *primeiro = static_cast<uint32_t>(tamanhoArquivo / tamanho_);
+    }
+    return rc;
 }
 
 int CArquivoDados::GravaInicio(const void* origem, size_t bytes) {

@@ -38,6 +38,12 @@ class CArquivoDados {
     // Writes `bytes` at record *n, or appends when *n is 0; *n then holds the record written. A
     // write that fails (a full disk, a file size limit) leaves the file at its former length.
     int GravaRegistro(const void* origem, uint32_t* n, size_t bytes);
+    // Appends `quantidade` whole records (S bytes each, one after the other in `origem`) after the
+    // last one; *primeiro then holds the number of the first. The records go in few writes, cut
+    // so that a process killed in the middle leaves whole records only (no write spans a memory
+    // page boundary that falls inside a record, except that record's own write, as a single
+    // record's write would). A write that fails leaves the file at its former length.
+    int GravaRegistrosNoFim(const void* origem, uint32_t quantidade, uint32_t* primeiro);
     // Writes at offset 0 (the zero record of a new file); a failure leaves the former length.
     int GravaInicio(const void* origem, size_t bytes);
     // Waits until what was written to the open file is on the disk.
@@ -59,6 +65,11 @@ class CArquivoDados {
 
   private:
     int AbreUmaVez(const std::string& caminho, char modo, int* erro);
+    // Writes with `grava` (true when all went) at `deslocamento` of a file of `tamanhoArquivo`
+    // bytes, retried as the record writes are; a failure cuts the file back to that length.
+    template <class Grava>
+    int GravaComTentativas(uint64_t tamanhoArquivo, uint64_t deslocamento, size_t bytes,
+                           const Grava& grava);
     int CriaArquivo(const std::string& caminho, char modo, size_t tamanhoRegistro);
     void ReiniciaJanela();
 

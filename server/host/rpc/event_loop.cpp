@@ -1,5 +1,7 @@
 #include "server/host/rpc/event_loop.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 namespace rivedu {
@@ -10,6 +12,9 @@ namespace {
 // also leaves an announcement in the port, which then costs a wasted turn to take, and timers and
 // wakes from other threads can wait this long.
 constexpr std::chrono::microseconds kIntervaloEntreConsultasAPorta{1000};
+// The shortest look, and how often a look takes the full length whatever the last ones found.
+constexpr std::chrono::microseconds kMenorJanela{5};
+constexpr unsigned kEsperasEntreJanelasInteiras = 16;
 
 }  // namespace
 
@@ -36,21 +41,57 @@ bool LacoDeEventos::PortaComEsperaAtiva::SondaFontes() {
     return false;
 }
 
-bool LacoDeEventos::PortaComEsperaAtiva::wait() {
-    auto agora = std::chrono::steady_clock::now();
-    for (const auto fim = agora + esperaAtiva_; agora < fim;
-         agora = std::chrono::steady_clock::now()) {
+bool LacoDeEventos::PortaComEsperaAtiva::Olha(std::chrono::steady_clock::duration duracao,
+                                              std::chrono::steady_clock::duration* achou,
+                                              bool* pronto) {
+    const auto inicio = std::chrono::steady_clock::now();
+    for (auto agora = inicio; agora < inicio + duracao;) {
         if (dono_.fontes_.empty() || dono_.esperasDaPorta_ > 0 || agora >= proximaConsulta_) {
             proximaConsulta_ = agora + kIntervaloEntreConsultasAPorta;
             if (dono_.porta_.poll()) {
+                *achou = std::chrono::steady_clock::now() - inicio;
+                *pronto = true;
                 return true;
             }
             if (dono_.laco_.isRunnable()) {
-                return false;
+                *achou = std::chrono::steady_clock::now() - inicio;
+                return true;
             }
         }
         if (SondaFontes() && dono_.laco_.isRunnable()) {
-            return false;
+            *achou = std::chrono::steady_clock::now() - inicio;
+            return true;
+        }
+        // The peer may be waiting for this very processor.
+        ::sched_yield();
+        agora = std::chrono::steady_clock::now();
+    }
+    return false;
+}
+
+void LacoDeEventos::PortaComEsperaAtiva::Ajusta(bool achou,
+                                                std::chrono::steady_clock::duration depois) {
+    if (achou) {
+        janela_ =
+            std::clamp<std::chrono::steady_clock::duration>(2 * depois, kMenorJanela, esperaAtiva_);
+    } else {
+        janela_ = std::max<std::chrono::steady_clock::duration>(janela_ / 2, kMenorJanela);
+    }
+}
+
+bool LacoDeEventos::PortaComEsperaAtiva::wait() {
+    if (esperaAtiva_.count() > 0) {
+        const bool inteira = ++esperasDesdeAJanelaInteira_ >= kEsperasEntreJanelasInteiras;
+        if (inteira) {
+            esperasDesdeAJanelaInteira_ = 0;
+        }
+        std::chrono::steady_clock::duration depois{};
+        bool pronto = false;
+        const bool achou =
+            Olha(inteira ? esperaAtiva_ : std::min(janela_, esperaAtiva_), &depois, &pronto);
+        Ajusta(achou, depois);
+        if (achou) {
+            return pronto;
         }
     }
     return dono_.porta_.wait();

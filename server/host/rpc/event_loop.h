@@ -5,6 +5,13 @@
 // for events for a short while: a reply, or a client's next call, that arrives within that time is
 // taken at once. While a stream of this loop waits for data, the look asks that stream's socket
 // itself, so the data that ends the wait is taken by the same system call that finds it.
+//
+// The look must not take the processor the other side needs: between two questions it yields the
+// processor to any thread waiting for it, and its length follows what it finds. A look that finds
+// its event after t lasts at most 2t the next time (never less than a few microseconds); a look
+// that finds nothing is halved. Every few waits one look takes the full length again, so a loop
+// whose peer became quick again notices it. A loop whose events come slowly therefore sleeps
+// almost at once, and a waiting thread never spends more than about twice what it waits for.
 #pragma once
 
 #include <kj/async-unix.h>
@@ -15,7 +22,7 @@
 
 namespace rivedu {
 
-// How long a client thread waiting for a reply, and a server connection thread after its last
+// The longest a client thread waiting for a reply, and a server connection thread after its last
 // event, look for events before they sleep.
 inline constexpr std::chrono::microseconds kEsperaAtivaCliente{100};
 inline constexpr std::chrono::microseconds kEsperaAtivaServidor{100};
@@ -32,7 +39,7 @@ class Sondavel {
 
 class LacoDeEventos {
   public:
-    // `esperaAtiva`: how long the loop looks before it sleeps; zero sleeps at once.
+    // `esperaAtiva`: the longest the loop looks before it sleeps; zero sleeps at once.
     explicit LacoDeEventos(std::chrono::microseconds esperaAtiva);
 
     kj::UnixEventPort& Porta() { return porta_; }
@@ -52,16 +59,22 @@ class LacoDeEventos {
     class PortaComEsperaAtiva final : public kj::EventPort {
       public:
         PortaComEsperaAtiva(LacoDeEventos& dono, std::chrono::microseconds esperaAtiva)
-            : dono_(dono), esperaAtiva_(esperaAtiva) {}
+            : dono_(dono), esperaAtiva_(esperaAtiva), janela_(esperaAtiva) {}
         bool wait() override;
         bool poll() override { return dono_.porta_.poll(); }
         void wake() const override { dono_.porta_.wake(); }
 
       private:
         bool SondaFontes();
+        // Looks for at most `duracao`; true when an event came, `*achou` tells after how long.
+        bool Olha(std::chrono::steady_clock::duration duracao,
+                  std::chrono::steady_clock::duration* achou, bool* pronto);
+        void Ajusta(bool achou, std::chrono::steady_clock::duration depois);
 
         LacoDeEventos& dono_;
-        std::chrono::microseconds esperaAtiva_;
+        std::chrono::steady_clock::duration esperaAtiva_;
+        std::chrono::steady_clock::duration janela_;
+        unsigned esperasDesdeAJanelaInteira_ = 0;
         std::chrono::steady_clock::time_point proximaConsulta_;
     };
 
