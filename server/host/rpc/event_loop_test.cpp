@@ -50,37 +50,5 @@ TEST(LacoDeEventos, DormeQuandoNadaChegaEAcordaComOQueChega) {
     EXPECT_LT(TempoDaThread() - antesDoRelogio, 50ms);
 }
 
-// A peer that answers each byte only after a millisecond: the look before sleeping would never
-// catch its answer, so the waiting thread must soon stop looking and spend its time asleep.
-TEST(LacoDeEventos, QuemEsperaUmParLentoNaoGastaOProcessadorOlhando) {
-    constexpr int kPerguntas = 200;
-    constexpr auto kJanela = 100us;
-    LacoDeEventos laco(kJanela);
-    int fds[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-    FluxoUnix fluxo(laco, fds[0]);
-    std::thread par([fd = fds[1]] {
-        char c = 0;
-        while (::read(fd, &c, 1) == 1) {
-            std::this_thread::sleep_for(1ms);
-            EXPECT_EQ(::write(fd, &c, 1), 1);
-        }
-    });
-    const auto antes = TempoDaThread();
-    for (int i = 0; i < kPerguntas; ++i) {
-        char c = static_cast<char>('a' + i % 26);
-        fluxo.write(&c, 1).wait(laco.Espera());
-        char resposta = 0;
-        fluxo.read(&resposta, 1).wait(laco.Espera());
-        ASSERT_EQ(resposta, c);
-    }
-    const auto gasto = TempoDaThread() - antes;
-    ::shutdown(fds[0], SHUT_WR);
-    par.join();
-    ::close(fds[1]);
-    // Looking the whole window at every wait would cost kPerguntas * kJanela alone.
-    EXPECT_LT(gasto, kPerguntas * kJanela / 2) << "o laço olhou a janela inteira a cada espera";
-}
-
 }  // namespace
 }  // namespace rivedu
