@@ -9,6 +9,7 @@
 #include "client/importacao/campos.h"
 #include "client/sugestoes/descricoes_tesouraria.h"
 #include "client/sugestoes/sugestoes_conciliacao.h"
+#include "client/sugestoes/textos_sugestao.h"
 #include "foundation/dates.h"
 #include "foundation/money_text.h"
 #include "foundation/text.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr const char* kUso =
-    "Uso: conciliacao sugerir --empresa NOME --filial N --conta N\n"
+    "Uso: conciliacao sugerir --empresa NOME --filial CÓDIGO --conta N\n"
     "                         --inicio DD/MM/AAAA --fim DD/MM/AAAA [--minimo PONTOS] [--csv]\n"
     "                         [--aceitar PONTOS] [--usuario N]\n"
     "Sugere, para cada lançamento do extrato em aberto no período, o lançamento (ou a soma de\n"
@@ -31,114 +32,35 @@ constexpr const char* kCabecalhoCsv =
     "extrato_data;extrato_documento;extrato_valor;extrato_historico;tesouraria_data;"
     "tesouraria_documento;tesouraria_valor;tesouraria_historico;pontuacao;motivos\n";
 
-std::string Valor(CURRENCY v) {
-    return FormataValorDecimais(CURRENCY{v.int64 < 0 ? -v.int64 : v.int64}, 2);
-}
-
-std::string SemBrancos(std::string texto) {
-    const size_t fim = texto.find_last_not_of(' ');
-    texto.resize(fim == std::string::npos ? 0 : fim + 1);
-    return texto.substr(std::min(texto.size(), texto.find_first_not_of(' ')));
-}
-
-std::string Documento(const tagREGEXT_BANPS& e) {
-    return e.Documento == 0 ? std::string() : std::to_string(e.Documento);
-}
-
-std::string Documento(const tagREG_TESOURARIA_CONCILIACAO& t) {
-    return SemBrancos(
-        std::string(t.cNumeroDocumento, strnlen(t.cNumeroDocumento, sizeof t.cNumeroDocumento)));
-}
-
-std::string Historico(const tagREGEXT_BANPS& e) {
-    return SemBrancos(
-        Cp1252ParaUtf8(std::string_view(e.cHistBco, strnlen(e.cHistBco, sizeof e.cHistBco))));
-}
-
-// The columns of one side: each member's text joined by " + ".
-struct Lado {
-    std::string data;
-    std::string documento;
-    std::string valor;
-    std::string historico;
-    int membros = 0;
-
-    void Soma(const std::string& d, const std::string& doc, const std::string& v,
-              const std::string& h) {
-        const std::string mais = membros++ == 0 ? "" : " + ";
-        data += mais + d;
-        documento += mais + doc;
-        valor += mais + v;
-        historico += mais + h;
-    }
-};
-
-Lado LadoExtrato(const SugestaoConciliacao& s) {
-    Lado lado;
-    for (const tagREGEXT_BANPS& e : s.extratos) {
-        lado.Soma(DataQuatroDigitos(DataDoLancamento(e)), Documento(e), Valor(e.Valor),
-                  Historico(e));
-    }
-    return lado;
-}
-
-Lado LadoTesouraria(const SugestaoConciliacao& s) {
-    Lado lado;
-    for (size_t j = 0; j < s.tesouraria.size(); ++j) {
-        const tagREG_TESOURARIA_CONCILIACAO& t = s.tesouraria[j];
-        lado.Soma(DataQuatroDigitos(t.iDataLancamento), Documento(t), Valor(t.vValor),
-                  s.descricoes[j]);
-    }
-    return lado;
-}
-
-std::string Motivos(const SugestaoConciliacao& s) {
-    std::string texto;
-    for (const std::string& m : s.motivos) {
-        texto += (texto.empty() ? "" : ", ") + m;
-    }
-    return texto;
-}
-
-// A CSV field: quoted when it holds the separator, a quote or a line break.
-std::string Campo(const std::string& texto) {
-    if (texto.find_first_of(";\"\r\n") == std::string::npos) {
-        return texto;
-    }
-    std::string citado = "\"";
-    for (char c : texto) {
-        citado += c == '"' ? "\"\"" : std::string(1, c);
-    }
-    return citado + "\"";
-}
-
 void EscreveCsv(const std::vector<const SugestaoConciliacao*>& sugestoes) {
     std::fputs(kCabecalhoCsv, stdout);
     for (const SugestaoConciliacao* s : sugestoes) {
-        const Lado e = LadoExtrato(*s);
-        const Lado t = LadoTesouraria(*s);
-        std::printf("%s;%s;%s;%s;%s;%s;%s;%s;%d;%s\n", Campo(e.data).c_str(),
-                    Campo(e.documento).c_str(), Campo(e.valor).c_str(), Campo(e.historico).c_str(),
-                    Campo(t.data).c_str(), Campo(t.documento).c_str(), Campo(t.valor).c_str(),
-                    Campo(t.historico).c_str(), s->pontuacao, Campo(Motivos(*s)).c_str());
+        const LadoSugestao e = LadoExtrato(*s);
+        const LadoSugestao t = LadoTesouraria(*s);
+        std::printf(
+            "%s;%s;%s;%s;%s;%s;%s;%s;%d;%s\n", CampoCsv(e.data).c_str(),
+            CampoCsv(e.documento).c_str(), CampoCsv(e.valor).c_str(), CampoCsv(e.historico).c_str(),
+            CampoCsv(t.data).c_str(), CampoCsv(t.documento).c_str(), CampoCsv(t.valor).c_str(),
+            CampoCsv(t.historico).c_str(), s->pontuacao, CampoCsv(MotivosSugestao(*s)).c_str());
     }
 }
 
 void Mostra(const std::vector<const SugestaoConciliacao*>& sugestoes) {
     int n = 0;
     for (const SugestaoConciliacao* s : sugestoes) {
-        std::printf("Sugestão %d - pontuação %d: %s\n", ++n, s->pontuacao, Motivos(*s).c_str());
+        std::printf("Sugestão %d - pontuação %d: %s\n", ++n, s->pontuacao,
+                    MotivosSugestao(*s).c_str());
         for (const tagREGEXT_BANPS& e : s->extratos) {
             std::printf("  extrato     %s  %-10s %14s %c  %s\n",
-                        DataQuatroDigitos(DataDoLancamento(e)).c_str(), Documento(e).c_str(),
-                        Valor(e.Valor).c_str(), e.Natureza == '+' ? 'C' : 'D',
-                        Historico(e).c_str());
+                        DataQuatroDigitos(DataDoLancamento(e)).c_str(), DocumentoExtrato(e).c_str(),
+                        ValorSemSinal(e.Valor).c_str(), e.Natureza == '+' ? 'C' : 'D',
+                        HistoricoExtrato(e).c_str());
         }
         for (size_t j = 0; j < s->tesouraria.size(); ++j) {
             const tagREG_TESOURARIA_CONCILIACAO& t = s->tesouraria[j];
             std::printf("  tesouraria  %s  %-10s %14s %c  %s\n",
-                        DataQuatroDigitos(t.iDataLancamento).c_str(), Documento(t).c_str(),
-                        Valor(t.vValor).c_str(),
+                        DataQuatroDigitos(t.iDataLancamento).c_str(),
+                        DocumentoTesouraria(t).c_str(), ValorSemSinal(t.vValor).c_str(),
                         t.iPonteiroContaEnt != 0 && t.iPonteiroContaSai == 0 ? 'E' : 'S',
                         s->descricoes[j].c_str());
         }

@@ -18,6 +18,7 @@
 #include "client/razuda/janela_conciliacao.h"
 #include "client/razuda/painel_contabil.h"
 #include "client/razuda/painel_tesouraria.h"
+#include "client/razuda/quadro_sugestao.h"
 #include "client/razuda/razuda_teste.h"
 #include "client/razuda/tabela_conciliacao.h"
 
@@ -305,4 +306,49 @@ TEST_F(JanelaConciliacao, CamposRecusadosAntesDeLerComAMensagemDoSistema) {
     // The period that was loaded stays.
     EXPECT_EQ(tela->Periodo().conta, 3);
     EXPECT_EQ(Extrato().rowCount(), 12);
+}
+
+// Beside the open statement entry in focus stands its likely partner with a score; F7 accepts it
+// (both sides reconciled as one manual group, with the screen's checks) and F8 passes over it.
+TEST_F(JanelaConciliacao, SugestaoAoLadoDoLancamentoAceitaComF7) {
+    AbreJunho();
+    TabelaConciliacao* tabela = Painel()->TabelaExtrato();
+    const auto foco = [&](const QString& valor, const QString& sentido) {
+        tabela->setFocus();
+        tabela->selectionModel()->setCurrentIndex(
+            tabela->model()->index(Linha(Extrato(), valor, sentido), 0),
+            QItemSelectionModel::NoUpdate);
+    };
+    foco(QStringLiteral("4.870,00"), QStringLiteral("C"));
+    ASSERT_NE(Painel()->Quadro()->Atual(), nullptr);
+    EXPECT_TRUE(Painel()->Quadro()->Texto().contains(QStringLiteral("Pontuação")))
+        << Painel()->Quadro()->Texto().toStdString();
+    EXPECT_TRUE(Painel()->Quadro()->Texto().contains(QStringLiteral("4.870,00")))
+        << Painel()->Quadro()->Texto().toStdString();
+    Captura(tela.get(), "conciliacao-sugestao");
+
+    QTest::keyClick(tabela, Qt::Key_F7);
+    const int linhaExtrato = Linha(Extrato(), QStringLiteral("4.870,00"), QStringLiteral("C"));
+    const int linhaTesouraria =
+        Linha(Tesouraria(), QStringLiteral("4.870,00"), QStringLiteral("E"));
+    EXPECT_EQ(Coluna(Extrato(), QStringLiteral("Conciliação"))[linhaExtrato], "Manual");
+    EXPECT_EQ(Coluna(Tesouraria(), QStringLiteral("Conciliação"))[linhaTesouraria], "Manual");
+    EXPECT_EQ(Coluna(Extrato(), QStringLiteral("Número"))[linhaExtrato],
+              Coluna(Tesouraria(), QStringLiteral("Número"))[linhaTesouraria]);
+    // A reconciled entry suggests nothing.
+    foco(QStringLiteral("4.870,00"), QStringLiteral("C"));
+    EXPECT_EQ(Painel()->Quadro()->Atual(), nullptr);
+
+    // F8 rejects: the same partner is not offered again for that entry.
+    foco(QStringLiteral("1.250,00"), QStringLiteral("D"));
+    const SugestaoConciliacao* antes = Painel()->Quadro()->Atual();
+    ASSERT_NE(antes, nullptr);
+    const auto parceiro = antes->tesouraria;
+    QTest::keyClick(tabela, Qt::Key_F8);
+    const SugestaoConciliacao* depois = Painel()->Quadro()->Atual();
+    EXPECT_TRUE(depois == nullptr || depois->tesouraria.size() != parceiro.size() ||
+                depois->tesouraria.front().lPosicaoReg != parceiro.front().lPosicaoReg);
+    EXPECT_EQ(Coluna(Extrato(), QStringLiteral("Conciliação"))[Linha(
+                  Extrato(), QStringLiteral("1.250,00"), QStringLiteral("D"))],
+              "Em aberto");
 }

@@ -27,6 +27,29 @@ const Registro* Acha(const std::vector<Registro>& lista, const Registro& procura
 
 }  // namespace
 
+bool IndicesDoGrupo(const std::vector<tagREGEXT_BANPS>& extratos,
+                    const std::vector<tagREG_TESOURARIA_CONCILIACAO>& tesouraria,
+                    const GrupoEscolhido& grupo, std::vector<int>* indicesExtrato,
+                    std::vector<int>* indicesTesouraria) {
+    indicesExtrato->clear();
+    indicesTesouraria->clear();
+    for (const tagREGEXT_BANPS& e : grupo.extratos) {
+        const tagREGEXT_BANPS* achado = Acha(extratos, e, MesmoExtrato);
+        if (achado == nullptr) {
+            return false;
+        }
+        indicesExtrato->push_back(static_cast<int>(achado - extratos.data()));
+    }
+    for (const tagREG_TESOURARIA_CONCILIACAO& t : grupo.tesouraria) {
+        const tagREG_TESOURARIA_CONCILIACAO* achado = Acha(tesouraria, t, MesmaTesouraria);
+        if (achado == nullptr) {
+            return false;
+        }
+        indicesTesouraria->push_back(static_cast<int>(achado - tesouraria.data()));
+    }
+    return true;
+}
+
 HRESULT BuscaPeriodo(ITQCL_Extrato& extrato, const PeriodoConciliacao& periodo,
                      tagARRAY_CONCILIACAO* resultado) {
     return extrato.BuscaConciliacao("T", "T", periodo.inicio, periodo.fim, periodo.inicio,

@@ -35,6 +35,13 @@ HRESULT BuscaPeriodo(ITQCL_Extrato& extrato, const PeriodoConciliacao& periodo,
 HRESULT BuscaContaInteira(ITQCL_Extrato& extrato, uint16_t filial, uint16_t conta,
                           tagARRAY_CONCILIACAO* resultado);
 
+// Where the group's entries stand in the lists shown (the same statement record, the same
+// treasury entry), as list indices. False when one of them is not there.
+bool IndicesDoGrupo(const std::vector<tagREGEXT_BANPS>& extratos,
+                    const std::vector<tagREG_TESOURARIA_CONCILIACAO>& tesouraria,
+                    const GrupoEscolhido& grupo, std::vector<int>* indicesExtrato,
+                    std::vector<int>* indicesTesouraria);
+
 // The entries of `atual` that are the chosen ones (the same statement record, the same treasury
 // entry). False when one of them is gone, is reconciled now or has another amount or direction.
 bool CopiasAtuais(const tagARRAY_CONCILIACAO& atual, const GrupoEscolhido& escolhido,

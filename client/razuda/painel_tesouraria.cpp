@@ -17,6 +17,7 @@
 #include "client/razuda/cursor_espera.h"
 #include "client/razuda/documento.h"
 #include "client/razuda/mensagens_qt.h"
+#include "client/razuda/quadro_sugestao.h"
 #include "client/razuda/tabela_conciliacao.h"
 #include "foundation/dates.h"
 #include "foundation/text.h"
@@ -98,7 +99,8 @@ PainelTesouraria::PainelTesouraria(CRAZUDADoc* documento, QWidget* pai)
       diferenca_(Valor(this)),
       situacao_(new QLabel(this)),
       verificarDocumento_(
-          new QCheckBox(QStringLiteral("&Verificar o documento também nos créditos"), this)) {
+          new QCheckBox(QStringLiteral("&Verificar o documento também nos créditos"), this)),
+      quadro_(new QuadroSugestao(this)) {
     tesouraria_->SetDescricao([this](const auto& t) { return Descricao(t); });
     tabelaExtrato_->SetModelo(extratos_);
     tabelaTesouraria_->SetModelo(tesouraria_);
@@ -160,9 +162,20 @@ PainelTesouraria::PainelTesouraria(CRAZUDADoc* documento, QWidget* pai)
     base->addLayout(acoes);
     base->addStretch(1);
 
+    connect(quadro_, &QuadroSugestao::AceitePedido, this, [this] {
+        if (const SugestaoConciliacao* s = quadro_->Atual()) {
+            AceitaSugestao(SugestaoConciliacao(*s));
+        }
+    });
+    connect(quadro_, &QuadroSugestao::RejeicaoPedida, this, &PainelTesouraria::RejeitaSugestao);
+    connect(quadro_, &QuadroSugestao::ListaPedida, this, &PainelTesouraria::ListaSugestoes);
+    connect(tabelaExtrato_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &PainelTesouraria::MostraSugestaoAtual);
+
     situacao_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(divisor, 1);
+    layout->addWidget(quadro_);
     layout->addLayout(base);
     layout->addWidget(situacao_);
     SelecaoMudou();
@@ -197,7 +210,63 @@ bool PainelTesouraria::Recarrega() {
         doc_->TrataErro(hr, kErroBusca, kComponente, kFonte, __LINE__);
     }
     Mostra(SUCCEEDED(hr) ? std::move(lista) : tagARRAY_CONCILIACAO{});
+    CarregaSugestoes();
     return SUCCEEDED(hr);
+}
+
+void PainelTesouraria::CarregaSugestoes() {
+    ITQCL_Extrato* extrato = doc_->Extrato();
+    // Suggestions help and never stand in the way: a period they cannot be worked out for simply
+    // has none.
+    if (extrato == nullptr ||
+        FAILED(sugestoes_.Carrega(*extrato,
+                                  {periodo_.filial, periodo_.conta, periodo_.inicio, periodo_.fim},
+                                  [this](const tagREG_TESOURARIA_CONCILIACAO& t) {
+                                      return Descricao(t).toStdString();
+                                  }))) {
+        sugestoes_ = SugestoesConciliacao();
+    }
+    MostraSugestaoAtual();
+}
+
+void PainelTesouraria::MostraSugestaoAtual() {
+    const QModelIndex atual = tabelaExtrato_->currentIndex();
+    const SugestaoConciliacao* sugestao = nullptr;
+    if (atual.isValid() && atual.row() < extratos_->rowCount()) {
+        const tagREGEXT_BANPS& e =
+            extratos_->Lista()[static_cast<std::size_t>(extratos_->IndiceDaLinha(atual.row()))];
+        sugestao = ExtratoConciliado(e) ? nullptr : sugestoes_.Melhor(e);
+    }
+    quadro_->Mostra(sugestao);
+}
+
+void PainelTesouraria::AceitaSugestao(const SugestaoConciliacao& sugestao) {
+    std::vector<int> extratos;
+    std::vector<int> tesouraria;
+    if (!IndicesDoGrupo(extratos_->Lista(), tesouraria_->Lista(),
+                        {sugestao.extratos, sugestao.tesouraria}, &extratos, &tesouraria)) {
+        Recarrega();
+        MostraAviso(
+            QStringLiteral("Os lançamentos da sugestão não estão mais na tela. A tela foi "
+                           "atualizada; confira as sugestões."));
+        return;
+    }
+    tabelaExtrato_->Escolhe(extratos);
+    tabelaTesouraria_->Escolhe(tesouraria);
+    ConciliaEscolhidos();
+}
+
+void PainelTesouraria::RejeitaSugestao() {
+    if (const SugestaoConciliacao* s = quadro_->Atual()) {
+        sugestoes_.Rejeita(*s);
+    }
+    MostraSugestaoAtual();
+}
+
+void PainelTesouraria::ListaSugestoes() {
+    if (const SugestaoConciliacao* s = EscolheSugestao(sugestoes_.Sugestoes(), this)) {
+        AceitaSugestao(SugestaoConciliacao(*s));
+    }
 }
 
 void PainelTesouraria::Mostra(tagARRAY_CONCILIACAO lista) {

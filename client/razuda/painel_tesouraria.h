@@ -13,11 +13,13 @@
 
 #include "client/razuda/modelo_conciliacao.h"
 #include "client/razuda/operacoes_conciliacao.h"
+#include "client/sugestoes/sugestoes_conciliacao.h"
 #include "foundation/suite/conexao_historico.h"
 
 class CRAZUDADoc;
 class QCheckBox;
 class QLabel;
+class QuadroSugestao;
 class TabelaConciliacao;
 
 class PainelTesouraria : public QWidget {
@@ -40,6 +42,15 @@ class PainelTesouraria : public QWidget {
     void ConciliaEscolhidos();
     // "Desfazer conciliação": the reconciliations of the chosen entries, after confirmation.
     void DesfazConciliacao();
+    // A suggestion accepted: its entries are chosen on both sides and reconciled as the chosen
+    // entries are, with the same checks. The suggestion of the entry in focus is rejected by
+    // RejeitaSugestao and gives way to its next best one.
+    void AceitaSugestao(const SugestaoConciliacao& sugestao);
+    void RejeitaSugestao();
+    // "Sugestões...": every suggestion of the period, and the one chosen accepted.
+    void ListaSugestoes();
+    QuadroSugestao* Quadro() const { return quadro_; }
+    const SugestoesConciliacao& Sugestoes() const { return sugestoes_; }
 
     TabelaConciliacao* TabelaExtrato() const { return tabelaExtrato_; }
     TabelaConciliacao* TabelaTesouraria() const { return tabelaTesouraria_; }
@@ -68,6 +79,8 @@ class PainelTesouraria : public QWidget {
     QString Descricao(const tagREG_TESOURARIA_CONCILIACAO& t);
     ITQCL_Extrato* Extrato();
     void Informa(const QString& texto);
+    void CarregaSugestoes();
+    void MostraSugestaoAtual();
 
     CRAZUDADoc* doc_;
     PeriodoConciliacao periodo_;
@@ -82,6 +95,8 @@ class PainelTesouraria : public QWidget {
     QLabel* diferenca_;
     QLabel* situacao_;
     QCheckBox* verificarDocumento_;
+    QuadroSugestao* quadro_;
+    SugestoesConciliacao sugestoes_;
     std::unique_ptr<ITreasury> servidorTesouraria_;
     bool tesourariaFalhou_ = false;
     CConexaoHistorico historicos_;
