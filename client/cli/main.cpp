@@ -1,6 +1,7 @@
 // conciliacao: the command-line client of the statement reconciliation module. It talks to the
 // server rivedu (started on demand) as the desktop client does.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ constexpr const char* kAjuda =
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit makes a write fail (and be reported) instead of ending the program.
+    ::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> resto(argv + std::min(argc, 2), argv + argc);
     const std::string comando = argc > 1 ? argv[1] : "";
     RegistraServicosSuite();

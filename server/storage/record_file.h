@@ -40,6 +40,9 @@ class CArquivoDados {
     int GravaRegistro(const void* origem, uint32_t* n, size_t bytes);
     // Writes at offset 0 (the zero record of a new file); a failure leaves the former length.
     int GravaInicio(const void* origem, size_t bytes);
+    // For a file open for writing that ends in a partial record (a write cut by a crash): cuts
+    // it back to its whole records. *cortados tells how many bytes went (0 when none).
+    int CortaRegistroParcial(uint64_t* cortados);
     // Waits until what was written to the open file is on the disk.
     int Sincroniza();
     // Cuts a file open for writing ('G', 'C') to length 0; 16080 when it is open only for reading.
