@@ -25,9 +25,10 @@ constexpr auto kEsperaTrava = std::chrono::seconds(5);
 
 // Whoever runs the program learns once why its registry reads fail, whatever the caller makes of
 // the failure.
+std::atomic<bool> g_desistiu{false};
+
 void AvisaUmaVez(const std::string& texto) {
-    static std::atomic<bool> avisado{false};
-    if (!avisado.exchange(true)) {
+    if (!g_desistiu.exchange(true)) {
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, texto.c_str());
     }
 }
@@ -157,6 +158,10 @@ long Grava(const std::string& caminho, const std::string& texto, std::string* er
 }
 
 }  // namespace
+
+bool DesistiuDeTravaDeHive() {
+    return g_desistiu;
+}
 
 long ArquivoHive::Le(ConteudoHive& conteudo, std::string* erro) const {
     TravaHive trava(caminho_, false);

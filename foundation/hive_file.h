@@ -21,6 +21,9 @@ constexpr long ERROR_LOCK_VIOLATION = 33;
 constexpr long ERROR_BADDB = 1009;
 constexpr long ERROR_CANTWRITE = 1013;
 
+// Whether this process has given up waiting for a hive's lock (its registry reads then fail).
+bool DesistiuDeTravaDeHive();
+
 class ArquivoHive {
   public:
     explicit ArquivoHive(std::string caminho) : caminho_(std::move(caminho)) {}

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -129,6 +130,7 @@ TEST_F(TarefaPrincipal, NadaDaInstalacaoSeAbreAOutrosUsuarios) {
         EXPECT_EQ(modo & 0600, 0600u) << e.path() << " " << std::oct << modo;
     }
     EXPECT_GT(vistos, 30);
+    std::cout << "arquivos e pastas conferidos: " << vistos << "\n";
     const auto raiz = static_cast<unsigned>(fs::status(Demo()).permissions());
     EXPECT_EQ(raiz & 07, 0u) << std::oct << raiz;
     if (!PodeUsarOutroUsuario()) {
@@ -180,7 +182,7 @@ TEST_F(TarefaPrincipal, TravaPresaDemaisEDesistidaDizendoQuemATem) {
     ::kill(dono, SIGKILL);
     waitpid(dono, nullptr, 0);
     EXPECT_NE(extrato.codigo, 124) << "conciliacao esperou a trava sem limite";
-    EXPECT_NE(extrato.codigo, 0) << extrato.texto;
+    EXPECT_EQ(extrato.codigo, 1) << extrato.texto;
     EXPECT_NE(extrato.texto.find("travado por processo"), std::string::npos) << extrato.texto;
     EXPECT_NE(extrato.texto.find("flock"), std::string::npos) << extrato.texto;
 }
