@@ -1,11 +1,17 @@
 #include "foundation/hive_file.h"
 
+#include "foundation/acesso_arquivos.h"
+#include "foundation/trava_limitada.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,21 +19,48 @@
 
 namespace {
 
-// Holds a flock on the hive's lock file for the lifetime of the object.
+// How long a process waits for another one's lock on a hive: writers hold it for milliseconds,
+// so a longer wait means a process that holds it and does not let it go.
+constexpr auto kEsperaTrava = std::chrono::seconds(5);
+
+// Whoever runs the program learns once why its registry reads fail, whatever the caller makes of
+// the failure.
+std::atomic<bool> g_desistiu{false};
+
+void AvisaUmaVez(const std::string& texto) {
+    if (!g_desistiu.exchange(true)) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, texto.c_str());
+    }
+}
+
+// Holds a flock on the hive's lock file for the lifetime of the object. The lock file has the
+// access of the hive's folder, never more, so that nobody outside the module can hold it.
 class TravaHive {
   public:
     TravaHive(const std::string& hive, bool exclusiva) {
         const std::string nome = hive + ".lock";
-        fd_ = ::open(nome.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        fd_ = AbreCriando(nome, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd_ < 0 && !exclusiva) {
             // A reader without write access to the folder still reads: the file is only ever
             // replaced by rename, so what it reads is whole.
-            fd_ = ::open(nome.c_str(), O_RDONLY | O_CLOEXEC);
+            fd_ = ::open(nome.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         }
-        if (fd_ >= 0) {
-            while (::flock(fd_, exclusiva ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
-            }
+        if (fd_ < 0) {
+            erro_ = "Não foi possível abrir " + nome + ": " + std::strerror(errno);
+            return;
         }
+        RetiraAcessoDeOutros(fd_);
+        if (!TomaTravaLimitada(fd_, exclusiva, kEsperaTrava)) {
+            erro_ = "O registro " + hive + " está travado por " + QuemTrava(fd_) + " há mais de " +
+                    std::to_string(kEsperaTrava.count()) +
+                    " segundos; tente de novo quando ele terminar";
+            ::close(fd_);
+            fd_ = -1;
+            ocupada_ = true;
+            AvisaUmaVez(erro_);
+            return;
+        }
+        obtida_ = true;
     }
     ~TravaHive() {
         if (fd_ >= 0) {
@@ -36,10 +69,16 @@ class TravaHive {
     }
     TravaHive(const TravaHive&) = delete;
     TravaHive& operator=(const TravaHive&) = delete;
-    bool Obtida() const { return fd_ >= 0; }
+    bool Obtida() const { return obtida_; }
+    // Whether another process holds the lock past the wait (the lock file could be opened).
+    bool Ocupada() const { return ocupada_; }
+    const std::string& Erro() const { return erro_; }
 
   private:
     int fd_ = -1;
+    bool obtida_ = false;
+    bool ocupada_ = false;
+    std::string erro_;
 };
 
 long LeSemTrava(const std::string& caminho, ConteudoHive& conteudo, std::string* erro) {
@@ -83,8 +122,14 @@ long Grava(const std::string& caminho, const std::string& texto, std::string* er
     if (fd < 0) {
         return falha("arquivo temporário");
     }
-    struct stat atual {};
-    ::fchmod(fd, ::stat(caminho.c_str(), &atual) == 0 ? (atual.st_mode & 07777) : 0644);
+    // A replaced hive keeps its group and what it gave its owner and group, never what it gave
+    // others; a new one takes its folder's access.
+    if (!AplicaAcessoDoSubstituto(fd, caminho)) {
+        const long codigo = falha("permissões");
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return codigo;
+    }
     size_t escrito = 0;
     while (escrito < texto.size()) {
         const ssize_t n = ::write(fd, texto.data() + escrito, texto.size() - escrito);
@@ -114,23 +159,35 @@ long Grava(const std::string& caminho, const std::string& texto, std::string* er
 
 }  // namespace
 
+bool DesistiuDeTravaDeHive() {
+    return g_desistiu;
+}
+
 long ArquivoHive::Le(ConteudoHive& conteudo, std::string* erro) const {
     TravaHive trava(caminho_, false);
+    if (trava.Ocupada()) {
+        if (erro) {
+            *erro = trava.Erro();
+        }
+        return ERROR_LOCK_VIOLATION;
+    }
     return LeSemTrava(caminho_, conteudo, erro);
 }
 
 long ArquivoHive::Altera(const std::function<long(ConteudoHive&)>& altera, std::string* erro) {
-    std::error_code ec;
     const auto pasta = std::filesystem::path(caminho_).parent_path();
     if (!pasta.empty()) {
-        std::filesystem::create_directories(pasta, ec);
+        // A new hive folder is closed to others like the folder it is made in.
+        CriaPastas(pasta.string(), AcessoDaPasta(pasta.parent_path().string()));
     }
     TravaHive trava(caminho_, true);
     if (!trava.Obtida()) {
         if (erro) {
-            *erro = "Não foi possível gravar o registro " + caminho_ + ": " + std::strerror(errno);
+            *erro = trava.Ocupada()
+                        ? trava.Erro()
+                        : "Não foi possível gravar o registro " + caminho_ + ": " + trava.Erro();
         }
-        return ERROR_ACCESS_DENIED;
+        return trava.Ocupada() ? ERROR_LOCK_VIOLATION : ERROR_ACCESS_DENIED;
     }
     ConteudoHive conteudo;
     if (const long lido = LeSemTrava(caminho_, conteudo, erro); lido != ERROR_SUCCESS) {

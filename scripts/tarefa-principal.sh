@@ -14,8 +14,6 @@ programas="$1"
 exemplos="$2"
 DEMO="$3"
 rm -rf "$DEMO"
-mkdir -p "$DEMO/run"
-chmod 700 "$DEMO/run"
 export VOZ_REGISTRY_MACHINE="${VOZ_REGISTRY_MACHINE:-$DEMO/registro/machine.reg}"
 export VOZ_REGISTRY_USER="${VOZ_REGISTRY_USER:-$DEMO/registro/user.reg}"
 export VOZ_RIVEDU_SOCKET="${VOZ_RIVEDU_SOCKET:-$DEMO/run/rivedu.sock}"
@@ -25,7 +23,10 @@ rivedu="$programas/rivedu"
 conciliacao="$programas/conciliacao"
 empresa='Empresa Demonstração'
 
+# The installation makes its folder, closed to other users (or open to the vozerovire group only).
 "$vozsuite" instalar "$DEMO"
+mkdir -p "$DEMO/run"
+chmod 700 "$DEMO/run"
 "$vozsuite" empresa "$empresa" --dados "$DEMO/empresas/demo/cl" --contabil "$DEMO/empresas/demo/cn" \
     --financeiro "$DEMO/empresas/demo/df"
 "$vozsuite" carregar "$empresa" "$exemplos/empresa-demo.json"

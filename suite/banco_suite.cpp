@@ -1,7 +1,11 @@
 #include "suite/banco_suite.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
+#include "foundation/acesso_arquivos.h"
 #include "foundation/paths.h"
 #include "foundation/suite/erros_suite.h"
 
@@ -92,6 +96,15 @@ std::string Comando::Bytes(int coluna) const {
 
 HRESULT BancoSuite::Abre(const std::string& caminho, bool criar, std::unique_ptr<BancoSuite>& banco,
                          std::string* erro) {
+    if (criar) {
+        // The database holds the treasury and the users: it has the access of its folder, made
+        // before SQLite opens it (SQLite gives its journals the database's own).
+        const int fd = AbreCriando(caminho, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0) {
+            RetiraAcessoDeOutros(fd);
+            ::close(fd);
+        }
+    }
     sqlite3* bruto = nullptr;
     const int modo =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (criar ? SQLITE_OPEN_CREATE : 0);

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
+#include "foundation/acesso_arquivos.h"
 #include "foundation/paths.h"
 #include "foundation/suite/diario_contabil.h"
 
@@ -22,10 +22,7 @@ bool GravacaoDiario::GravaTemporario(const std::string& nome, const std::string&
     const std::string final = JuntaCaminho(pasta_, nome);
     const std::string temporario = final + ".tmp" + std::to_string(::getpid());
     arquivos_.push_back({temporario, final});
-    std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
-    saida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    saida.close();
-    if (!saida) {
+    if (!GravaArquivoNaPasta(temporario, bytes)) {
         erro = temporario + ": não foi possível gravar (" + std::strerror(errno) + ")";
         return false;
     }

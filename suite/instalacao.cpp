@@ -1,8 +1,10 @@
 #include "suite/instalacao.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "foundation/acesso_arquivos.h"
 #include "foundation/paths.h"
 #include "foundation/registry.h"
 #include "foundation/suite/erros_suite.h"
@@ -29,20 +31,19 @@ std::string ChaveEmpresa(const std::string& nome) {
     return std::string(kChaveVozerovire) + "Empresas\\" + nome;
 }
 
-// Creates the folder (and those above it); its absolute path, or empty with the reason.
-std::string CriaPasta(const std::string& pasta, std::string& erro) {
+// Creates the folder (and those above it) with the access; its absolute path, or empty with the
+// reason.
+std::string CriaPasta(const std::string& pasta, const AcessoArquivos& acesso, std::string& erro) {
     std::error_code ec;
     const fs::path absoluta = fs::absolute(pasta, ec).lexically_normal();
-    if (!ec) {
-        fs::create_directories(absoluta, ec);
-    }
-    if (ec) {
-        erro = pasta + ": não foi possível criar a pasta (" + ec.message() + ")";
-        return {};
-    }
     std::string texto = absoluta.string();
     while (texto.size() > 1 && texto.back() == '/') {
         texto.pop_back();
+    }
+    if (ec || !CriaPastas(texto, acesso)) {
+        erro = pasta + ": não foi possível criar a pasta (" +
+               (ec ? ec.message() : std::string(std::strerror(errno))) + ")";
+        return {};
     }
     return texto;
 }
@@ -93,10 +94,7 @@ bool CriaRegistroMestre(const std::string& pastaModulo, std::string& erro) {
     }
     std::string registro(512, '\0');
     registro[4] = 2;
-    std::ofstream saida(caminho, std::ios::binary);
-    saida.write(registro.data(), static_cast<std::streamsize>(registro.size()));
-    saida.close();
-    if (!saida) {
+    if (!GravaArquivoNaPasta(caminho, registro)) {
         erro = "não foi possível criar " + caminho;
         return false;
     }
@@ -106,24 +104,29 @@ bool CriaRegistroMestre(const std::string& pastaModulo, std::string& erro) {
 }  // namespace
 
 HRESULT InstalaSuite(const std::string& pasta, std::string& erro) {
-    const std::string raiz = CriaPasta(pasta, erro);
+    // The installation's folders are its users' alone, whatever the caller's umask: a folder
+    // made here, and each of the installation's own folders, made now or before.
+    const AcessoArquivos acesso = AcessoNovaInstalacao();
+    const std::string raiz = CriaPasta(pasta, acesso, erro);
     if (raiz.empty()) {
         return E_FAIL;
     }
     std::vector<std::pair<std::string, std::string>> valores;
     for (const char* nome : kPastas) {
-        const std::string caminho = CriaPasta(JuntaCaminho(raiz, nome), erro);
+        const std::string caminho = CriaPasta(JuntaCaminho(raiz, nome), acesso, erro);
         if (caminho.empty()) {
+            return E_FAIL;
+        }
+        if (!AplicaAcessoCaminho(caminho, acesso, true) && errno != EPERM) {
+            erro = caminho + ": não foi possível fechar a pasta a outros usuários (" +
+                   std::strerror(errno) + ")";
             return E_FAIL;
         }
         valores.emplace_back(nome, caminho);
     }
     const std::string mensagens = JuntaCaminho(valores[0].second, "TQCLMens.txt");
-    std::ofstream saida(mensagens, std::ios::binary | std::ios::trunc);
     const std::string_view bytes = ArquivoMensagensEmbutido();
-    saida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    saida.close();
-    if (!saida) {
+    if (!GravaArquivoInteiro(mensagens, std::string(bytes))) {
         erro = mensagens + ": não foi possível gravar";
         return E_FAIL;
     }
@@ -158,10 +161,13 @@ HRESULT RegistraEmpresa(const std::string& nome, const std::string& dados,
     if (FAILED(hr)) {
         return hr;
     }
-    const std::string cl = CriaPasta(dados, erro);
-    const std::string cn = cl.empty() ? cl : CriaPasta(contabil.empty() ? dados : contabil, erro);
+    // The company's folders have the installation's access (that of its "Cadastros").
+    const AcessoArquivos acesso = AcessoDaPasta(fs::path(CaminhoBancoSuite()).parent_path());
+    const std::string cl = CriaPasta(dados, acesso, erro);
+    const std::string cn =
+        cl.empty() ? cl : CriaPasta(contabil.empty() ? dados : contabil, acesso, erro);
     const std::string df =
-        cn.empty() ? cn : CriaPasta(financeiro.empty() ? dados : financeiro, erro);
+        cn.empty() ? cn : CriaPasta(financeiro.empty() ? dados : financeiro, acesso, erro);
     if (df.empty()) {
         return E_FAIL;
     }

@@ -1,5 +1,6 @@
 // vozsuite: creates an installation of the suite, registers companies and loads their master
 // data from JSON files.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,6 +93,8 @@ int Instala(const std::string& pasta) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit makes a write fail (and be reported) instead of ending the program.
+    ::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string erro;
     if (args.size() == 2 && args[0] == "instalar") {

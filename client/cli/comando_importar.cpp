@@ -149,7 +149,8 @@ int ComandoImportar(const std::vector<std::string>& palavras) {
         })) {
         std::fprintf(stderr,
                      "conciliacao: não foi possível garantir que só esta importação grave nos "
-                     "extratos da empresa (pasta \"Cadastros\" da instalação)\n");
+                     "extratos da empresa: %s\n",
+                     trava.Erro().c_str());
         return kSaidaNadaImportado;
     }
     ContasDaSuite contas(id.empresa, id.usuario, id.sessao);

@@ -1,11 +1,13 @@
 // conciliacao: the command-line client of the statement reconciliation module. It talks to the
 // server rivedu (started on demand) as the desktop client does.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "client/cli/comandos.h"
+#include "foundation/hive_file.h"
 #include "suite/registra_servicos.h"
 
 namespace {
@@ -30,32 +32,40 @@ constexpr const char* kAjuda =
     "Saída: 0 feito; 1 a operação falhou (importar: algumas linhas recusadas); 2 erro de uso;\n"
     "3 (importar) nada pôde ser importado ou o servidor deixou de responder.\n";
 
+// The command's exit code; a command that failed because the registry stayed locked failed as an
+// operation (1), whatever it took the missing values for.
+int Saida(int codigo) {
+    return codigo == 2 && DesistiuDeTravaDeHive() ? 1 : codigo;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit makes a write fail (and be reported) instead of ending the program.
+    ::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> resto(argv + std::min(argc, 2), argv + argc);
     const std::string comando = argc > 1 ? argv[1] : "";
     RegistraServicosSuite();
     if (comando == "importar") {
-        return ComandoImportar(resto);
+        return Saida(ComandoImportar(resto));
     }
     if (comando == "extrato") {
-        return ComandoExtrato(resto);
+        return Saida(ComandoExtrato(resto));
     }
     if (comando == "saldo") {
-        return ComandoSaldo(resto);
+        return Saida(ComandoSaldo(resto));
     }
     if (comando == "conciliar") {
-        return ComandoConciliar(resto);
+        return Saida(ComandoConciliar(resto));
     }
     if (comando == "sugerir") {
         return ComandoSugerir(resto);
     }
     if (comando == "contabil") {
-        return ComandoContabil(resto);
+        return Saida(ComandoContabil(resto));
     }
     if (comando == "relatorio") {
-        return ComandoRelatorio(resto);
+        return Saida(ComandoRelatorio(resto));
     }
     std::fputs(kAjuda, comando == "--help" || comando == "-h" ? stdout : stderr);
     return comando == "--help" || comando == "-h" ? 0 : 2;

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "client/importacao/caracteres_controle.h"
+#include "foundation/acesso_arquivos.h"
 #include "foundation/text.h"
 
 namespace {
@@ -36,8 +37,7 @@ ArquivoErros::~ArquivoErros() {
 
 bool ArquivoErros::Abre() {
     // A link planted under the fixed name is not followed: the file is written where it is named.
-    const int fd =
-        ::open(caminho_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = AbreCriando(caminho_, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         erro_ = errno;
         return false;

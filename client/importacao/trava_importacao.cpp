@@ -7,12 +7,19 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
+#include "foundation/acesso_arquivos.h"
 #include "foundation/paths.h"
+#include "foundation/trava_limitada.h"
 
 namespace {
+
+// The longest an import waits for the one before it.
+constexpr auto kEsperaMaxima = std::chrono::minutes(10);
 
 // The lock file's name: the company's name, compared without regard to case, as a fixed-width
 // hash (FNV-1a), so that any name makes a plain file name.
@@ -38,27 +45,29 @@ TravaImportacao::~TravaImportacao() {
 bool TravaImportacao::Toma(const std::string& empresa, const std::function<void()>& aguardando) {
     std::string pasta;
     if (CaminhoCadastros(pasta) != 0 || pasta.empty()) {
+        erro_ = "a instalação não tem a pasta \"Cadastros\"";
         return false;
     }
     const std::string caminho = JuntaCaminho(pasta, NomeTrava(empresa));
-    // Any user who imports may create it; one who cannot write it still locks it read-only.
-    fd_ = ::open(caminho.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
-        (void)::fchmod(fd_, 0666);
-    } else {
-        fd_ = ::open(caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    }
+    // It has the access of the "Cadastros" folder: the module's users, nobody else.
+    fd_ = AbreCriando(caminho, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
+        erro_ = caminho + ": " + std::strerror(errno);
         return false;
     }
+    RetiraAcessoDeOutros(fd_);
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
         return true;
     }
     if (aguardando) {
         aguardando();
     }
-    int rc = 0;
-    while ((rc = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    if (TomaTravaLimitada(fd_, true, kEsperaMaxima)) {
+        return true;
     }
-    return rc == 0;
+    erro_ = "outra importação desta empresa (" + QuemTrava(fd_) + ") não terminou em " +
+            std::to_string(kEsperaMaxima.count() / 60) + " minutos";
+    ::close(fd_);
+    fd_ = -1;
+    return false;
 }

@@ -25,11 +25,12 @@ constexpr size_t kIntervaloDesfazer = 256;
 // another import to end: the wait is given up, and the lock, once it comes, is let go at once.
 class EsperaTrava {
   public:
-    // Null when cancelled first or when the lock file cannot be opened (`*aberta` false).
+    // Null when cancelled first, or when the lock cannot be taken (`*aberta` false, `*motivo`
+    // says why).
     static std::shared_ptr<TravaImportacao> Toma(const std::string& empresa,
                                                  const std::atomic<bool>& cancelada,
                                                  const std::function<void()>& aguardando,
-                                                 bool* aberta) {
+                                                 bool* aberta, std::string* motivo) {
         auto espera = std::make_shared<EsperaTrava>();
         std::thread([espera, empresa] {
             const bool tomada = espera->trava_.Toma(empresa, [espera] {
@@ -54,6 +55,9 @@ class EsperaTrava {
             }
         }
         *aberta = !espera->pronta_ || espera->tomada_;
+        if (!*aberta) {
+            *motivo = espera->trava_.Erro();
+        }
         if (!espera->pronta_ || !espera->tomada_) {
             return nullptr;
         }
@@ -258,16 +262,17 @@ FimImportacao TrabalhoImportacao::Importa(const PedidoImportacao& pedido, Servid
         return fim;
     }
     bool aberta = true;
+    std::string motivo;
     const auto trava = EsperaTrava::Toma(
         sessao_.empresa, cancelada_, [this] { InformaProgresso(FaseImportacao::Aguardando, 0, 0); },
-        &aberta);
+        &aberta, &motivo);
     if (!trava) {
         fim.cancelada = cancelada_;
         if (!aberta) {
-            Interacao(*this).Avisa(
-                {"Importação",
-                 "Não foi possível garantir que só esta importação grave nos extratos da "
-                 "empresa (pasta \"Cadastros\" da instalação). Nada foi importado."});
+            Interacao(*this).Avisa({"Importação",
+                                    "Não foi possível garantir que só esta importação grave nos "
+                                    "extratos da empresa: " +
+                                        motivo + ". Nada foi importado."});
         }
         return fim;
     }

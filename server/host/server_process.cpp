@@ -171,12 +171,26 @@ Endpoint TomaEndpoint(const std::string& socket, int* trava) {
     return Endpoint::OutroServidor;
 }
 
-// Each connection takes a few descriptors: use every one the system allows this process.
-void ElevaLimiteDeArquivos() {
-    rlimit limite{};
-    if (::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur < limite.rlim_max) {
-        limite.rlim_cur = limite.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &limite);
+// A server started on demand inherits the limits of the client that started it (a shell's
+// "ulimit -f" would cut the statements it writes): it takes the most it may of each, every limit
+// when it may raise them (root), each soft limit up to its hard one otherwise. Each connection
+// takes a few descriptors, so the open-file limit goes up the same way.
+void SoltaLimitesHerdados() {
+    for (const int recurso : {RLIMIT_FSIZE, RLIMIT_CPU, RLIMIT_DATA, RLIMIT_AS, RLIMIT_NOFILE}) {
+        rlimit limite{};
+        if (::getrlimit(recurso, &limite) != 0) {
+            continue;
+        }
+        if (recurso != RLIMIT_NOFILE) {
+            const rlimit livre{RLIM_INFINITY, RLIM_INFINITY};
+            if (::setrlimit(recurso, &livre) == 0) {
+                continue;
+            }
+        }
+        if (limite.rlim_cur < limite.rlim_max) {
+            limite.rlim_cur = limite.rlim_max;
+            ::setrlimit(recurso, &limite);
+        }
     }
 }
 
@@ -184,24 +198,25 @@ void ElevaLimiteDeArquivos() {
 void AtendeEmThread(int conexao, uid_t usuario, const rivedu::CatalogoImplementacoes& catalogo,
                     ContadorProcesso& contador, LimiteConexoes& limites,
                     std::chrono::seconds ociosa) {
-    if (!limites.Admite(usuario)) {
+    std::shared_ptr<LimiteConexoes::Vaga> vaga = limites.Admite(usuario, conexao);
+    if (!vaga) {
         ::close(conexao);
         return;
     }
     try {
-        std::thread([conexao, usuario, &catalogo, &contador, &limites, ociosa] {
+        std::thread([conexao, vaga, &catalogo, &contador, &limites, ociosa] {
             // The stop signals belong to the main loop, never to a call in progress.
             sigset_t sinais;
             sigemptyset(&sinais);
             sigaddset(&sinais, SIGTERM);
             sigaddset(&sinais, SIGINT);
             pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
-            rivedu::AtendeConexao(conexao, catalogo, contador, ociosa);
-            limites.Libera(usuario);
+            rivedu::AtendeConexao(conexao, catalogo, contador, ociosa, vaga->ocupacao);
+            limites.Libera(vaga);
         }).detach();
     } catch (const std::system_error&) {
         ::close(conexao);
-        limites.Libera(usuario);
+        limites.Libera(vaga);
     }
 }
 
@@ -230,7 +245,10 @@ int ExecutaServidor(const rivedu::CatalogoImplementacoes& catalogo, const Opcoes
         case Endpoint::Tomado:
             break;
     }
-    ElevaLimiteDeArquivos();
+    SoltaLimitesHerdados();
+    // A write past a file size limit fails with EFBIG, which the record files undo like a full
+    // disk, instead of ending the server.
+    ::signal(SIGXFSZ, SIG_IGN);
     const int escuta = Escuta(socket, opcoes.servico);
     if (escuta < 0) {
         std::fprintf(stderr, "rivedu: não foi possível escutar em %s: %s\n", socket.c_str(),

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/dates.h"
+#include "foundation/event_log.h"
 #include "foundation/exception.h"
 #include "foundation/paths.h"
 #include "server/statements/statement_records.h"
@@ -36,6 +37,27 @@ class ParAberto {
     CArquivoDados& principal_;
     CArquivoDados& complemento_;
 };
+
+// Opens a statement file for writing. One that ends in a partial record (a write cut by a crash
+// or a file size limit in an older version) is cut back to its whole records first, and the event
+// log says so, so that the statement takes new entries again.
+int AbreParaGravar(CArquivoDados& arquivo, const std::string& caminho, size_t tamanho) {
+    int rc = arquivo.Abre(caminho, 'G', tamanho, true);
+    uint64_t cortados = 0;
+    if (rc == 0) {
+        rc = arquivo.CortaRegistroParcial(&cortados);
+    }
+    if (rc == 0 && cortados > 0) {
+        RegistroEventos().Registra(
+            EVENTLOG_WARNING_TYPE,
+            static_cast<uint32_t>(HResultDeCodigo(static_cast<uint32_t>(kErroArquivoInvalido))),
+            "O extrato " + arquivo.NomeArquivo() + " terminava num registro incompleto (" +
+                std::to_string(cortados) + " bytes) e foi reparado: ficaram seus " +
+                std::to_string(arquivo.QuantidadeRegistros()) + " registros inteiros.",
+            caminho);
+    }
+    return rc;
+}
 
 bool DataValida(const tagREGEXT_BANPS& e) {
     return DataTextoValida(std::string_view(e.Data, strnlen(e.Data, sizeof e.Data)));
@@ -107,10 +129,10 @@ HRESULT CExtratoBase::Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& RegExtrat
         return hr;
     }
     ParAberto par(m_arqExtrato, m_arqComplemento);
-    if (int rc = m_arqComplemento.Abre(m_sCaminhoComplemento, 'G', kTamanhoComplemento, true)) {
+    if (int rc = AbreParaGravar(m_arqComplemento, m_sCaminhoComplemento, kTamanhoComplemento)) {
         return Falha(rc);
     }
-    if (int rc = m_arqExtrato.Abre(m_sCaminhoExtrato, 'G', kTamanhoPrincipal, true)) {
+    if (int rc = AbreParaGravar(m_arqExtrato, m_sCaminhoExtrato, kTamanhoPrincipal)) {
         return Falha(rc);
     }
     uint32_t ponteiro = static_cast<uint32_t>(RegExtratops.iPonteiroComplemento);

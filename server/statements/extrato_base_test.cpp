@@ -4,9 +4,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "foundation/clock.h"
 #include "foundation/dates.h"
+#include "foundation/event_log.h"
 #include "foundation/registry.h"
 #include "foundation/suite/servicos_falsos.h"
 #include "foundation/test_support.h"
@@ -25,6 +28,17 @@ tagREGEXT_BANPS Entrada(const char* data, int64_t valor, char natureza, int32_t 
     std::strncpy(e.cHistBco, historico, sizeof e.cHistBco);
     return e;
 }
+
+// The event log's entries while the object lives.
+class EventosDoTeste : public IRegistroEventos {
+  public:
+    EventosDoTeste() { DefineRegistroEventos(this); }
+    ~EventosDoTeste() override { DefineRegistroEventos(nullptr); }
+    void Registra(uint16_t, uint32_t, const std::string& texto, const std::string&) override {
+        textos.push_back(texto);
+    }
+    std::vector<std::string> textos;
+};
 
 class Extrato : public ::testing::Test {
   protected:
@@ -264,12 +278,18 @@ TEST_F(Extrato, EntradaInvalidaNaoAlteraNada) {
     EXPECT_EQ(extrato.BuscaRegistrosMovimento(1, 1, 2, posicoes, registros), E_INVALIDARG);
     EXPECT_EQ(LeArquivo(Arquivo("CLE00001.001")), antes);
 
-    // A statement that ends in a partial record: the partial bytes are neither read nor grown.
+    // A statement that ends in a partial record: the partial bytes are never read; the next
+    // write cuts them (the event log says so) and appends a whole record after the whole ones.
     GravaArquivo(Arquivo("CLE00002.001"), std::string(24 + 24 + 7, '\0'));
     EXPECT_EQ(Conta(1, 2), 0);
-    EXPECT_EQ(extrato.GravaEx(1, 2, 0, Entrada("01/06/10", 1, '+'), 0, &saida),
-              HResultDeCodigo(kErroArquivoInvalido));
-    EXPECT_EQ(LeArquivo(Arquivo("CLE00002.001")).size(), 55u);
+    EventosDoTeste eventos;
+    EXPECT_EQ(extrato.GravaEx(1, 2, 0, Entrada("01/06/10", 1, '+'), 0, &saida), S_OK);
+    EXPECT_EQ(saida, 2);
+    EXPECT_EQ(LeArquivo(Arquivo("CLE00002.001")).size(), 72u);
+    ASSERT_EQ(eventos.textos.size(), 1u);
+    EXPECT_NE(eventos.textos[0].find("CLE00002.001 terminava num registro incompleto (7 bytes)"),
+              std::string::npos)
+        << eventos.textos[0];
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "foundation/acesso_arquivos.h"
 #include "foundation/descritor.h"
 #include "server/storage/record_file.h"
 
@@ -61,7 +62,12 @@ int CriaTemporarioNaPasta(int pasta, std::string_view nome, std::string* tempora
         *temporario = "." + std::string(nome) + "." + std::to_string(::getpid()) + "." +
                       std::to_string(sequencia++);
         const int fd = ::openat(pasta, temporario->c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 && !AplicaAcesso(fd, AcessoDaPastaAberta(pasta), false)) {
+            ::close(fd);
+            ::unlinkat(pasta, temporario->c_str(), 0);
+            return -1;
+        }
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -105,9 +111,10 @@ HRESULT GravaArquivoRelatorios(const std::string& pasta, std::string_view nome,
     if (arquivo.fd() < 0) {
         return E_ACCESSDENIED;
     }
-    // A replaced file keeps its permissions; a new one gets 0644 less the process's umask.
+    // A replaced file keeps its owner's and group's rights, never more; a new one takes the
+    // folder's access.
     const bool gravado = GravaTudo(arquivo.fd(), conteudo) &&
-                         (!existe || ::fchmod(arquivo.fd(), atual.st_mode & 07777) == 0) &&
+                         (!existe || ::fchmod(arquivo.fd(), atual.st_mode & 0770) == 0) &&
                          ::fsync(arquivo.fd()) == 0 && arquivo.Fecha();
     if (!gravado || ::renameat(dir.fd(), temporario.c_str(), dir.fd(), alvo.c_str()) != 0) {
         ::unlinkat(dir.fd(), temporario.c_str(), 0);

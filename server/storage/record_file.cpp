@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "foundation/acesso_arquivos.h"
 #include "foundation/registry.h"
 #include "server/storage/folder_listing.h"
 
@@ -218,9 +219,9 @@ void CArquivoDados::ReiniciaJanela() {
 
 int CArquivoDados::AbreUmaVez(const std::string& caminho, char modo, int* erro) {
     const bool escrita = modo != 'L';
-    const int fd =
-        ::open(caminho.c_str(),
-               (escrita ? O_RDWR : O_RDONLY) | O_CLOEXEC | (modo == 'C' ? O_CREAT : 0), 0664);
+    // A file created here takes its folder's access (the module's users, nobody else).
+    const int flags = (escrita ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    const int fd = modo == 'C' ? AbreCriando(caminho, flags) : ::open(caminho.c_str(), flags);
     if (fd < 0) {
         *erro = errno;
         return -1;
@@ -383,7 +384,7 @@ int CArquivoDados::CriaArquivo(const std::string& caminho, char modo, size_t tam
 
 int CriaComRegistroZero(const std::string& caminho, size_t tamanhoRegistro) {
     const std::string temporario = caminho + ".novo." + std::to_string(::getpid());
-    const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
+    const int fd = AbreCriando(temporario, O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
         return CodigoEntradaSaida(errno);
     }
@@ -570,6 +571,32 @@ int CArquivoDados::GravaInicio(const void* origem, size_t bytes) {
         return CodigoEntradaSaida(erro);
     }
     posicao_ = bytes;
+    return 0;
+}
+
+int CArquivoDados::CortaRegistroParcial(uint64_t* cortados) {
+    *cortados = 0;
+    if (fd_ < 0) {
+        return kErroArquivoInvalido;
+    }
+    if (!escrita_) {
+        return kErroAcessoNegado;
+    }
+    const uint64_t tamanho = TamanhoDe(fd_);
+    const uint64_t sobra = tamanho % tamanho_;
+    if (sobra == 0) {
+        return 0;
+    }
+    ReiniciaJanela();
+    int rc = 0;
+    while ((rc = ::ftruncate(fd_, static_cast<off_t>(tamanho - sobra))) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        const int erro = errno;
+        MarcaErroArquivo(nome_);
+        return CodigoEntradaSaida(erro);
+    }
+    *cortados = sobra;
     return 0;
 }
 

@@ -46,6 +46,9 @@ class CArquivoDados {
     int GravaRegistrosNoFim(const void* origem, uint32_t quantidade, uint32_t* primeiro);
     // Writes at offset 0 (the zero record of a new file); a failure leaves the former length.
     int GravaInicio(const void* origem, size_t bytes);
+    // For a file open for writing that ends in a partial record (a write cut by a crash): cuts
+    // it back to its whole records. *cortados tells how many bytes went (0 when none).
+    int CortaRegistroParcial(uint64_t* cortados);
     // Waits until what was written to the open file is on the disk.
     int Sincroniza();
     // Cuts a file open for writing ('G', 'C') to length 0; 16080 when it is open only for reading.

@@ -8,64 +8,92 @@
 #include "foundation/descritor.h"
 #include "server/host/rpc/event_loop.h"
 #include "server/host/rpc/limites.h"
+#include "server/host/rpc/message_guard.h"
 #include "server/host/rpc/unix_stream.h"
 
 namespace rivedu {
 
 namespace {
 
-// The process's counter, with this connection's own objects and calls counted beside it.
+// The process's counter, with this connection's own objects and calls counted beside it, and the
+// time of its last activity.
 class ContadorDaConexao final : public ContadorObjetos {
   public:
-    explicit ContadorDaConexao(ContadorObjetos& processo) : processo_(processo) {}
+    ContadorDaConexao(ContadorObjetos& processo, OcupacaoConexao& ocupacao)
+        : processo_(processo), ocupacao_(ocupacao) {}
     bool Criado() override {
         if (!processo_.Criado()) {
             return false;
         }
-        ++vivos_;
-        ativa_ = true;
+        ++ocupacao_.objetos;
+        Marca();
         return true;
     }
     void Destruido() override {
-        --vivos_;
+        --ocupacao_.objetos;
+        Marca();
         processo_.Destruido();
     }
     bool ChamadaIniciada() override {
-        ativa_ = true;
-        return processo_.ChamadaIniciada();
+        if (!processo_.ChamadaIniciada()) {
+            return false;
+        }
+        ++ocupacao_.chamadas;
+        Marca();
+        return true;
     }
-    void ChamadaTerminada() override { processo_.ChamadaTerminada(); }
-    // True when the connection has had no object and no call since the last time this was asked.
-    bool Ociosa() { return !ativa_.exchange(false) && vivos_ == 0; }
+    void ChamadaTerminada() override {
+        --ocupacao_.chamadas;
+        Marca();
+        processo_.ChamadaTerminada();
+    }
+    // How long until the connection has been idle for `ociosa` (zero or less: it has); the
+    // whole period while it holds an object or a call runs.
+    std::chrono::nanoseconds FaltaParaOciosa(std::chrono::seconds ociosa) const {
+        if (!ocupacao_.Livre()) {
+            return ociosa;
+        }
+        const auto desde = std::chrono::steady_clock::now().time_since_epoch() -
+                           std::chrono::nanoseconds(ultima_.load());
+        return ociosa - desde;
+    }
 
   private:
+    void Marca() { ultima_ = std::chrono::steady_clock::now().time_since_epoch().count(); }
+
     ContadorObjetos& processo_;
-    std::atomic<int> vivos_{0};
-    std::atomic<bool> ativa_{true};
+    OcupacaoConexao& ocupacao_;
+    std::atomic<int64_t> ultima_{std::chrono::steady_clock::now().time_since_epoch().count()};
 };
 
 }  // namespace
 
 void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
-                   std::chrono::seconds ociosa) {
+                   std::chrono::seconds ociosa, OcupacaoConexao& ocupacao) {
     // Closed here unless the stream takes it over (setting up the event loop can fail for want of
     // descriptors).
     Descritor socket(fd);
     try {
         LacoDeEventos io(kEsperaAtivaServidor);
         kj::Own<kj::AsyncIoStream> fluxo = kj::heap<FluxoUnix>(io, socket.Solta());
+        auto& relogio = io.Relogio();
+        FluxoVigiado vigiado(*fluxo, relogio, OrcamentoMensagens::DoProcesso(),
+                             kLimiteMensagemPalavras * 8, kPrazoMensagem);
         capnp::ReaderOptions opcoes;
         opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
-        capnp::TwoPartyVatNetwork rede(*fluxo, capnp::rpc::twoparty::Side::SERVER, opcoes);
-        ContadorDaConexao daConexao(contador);
+        capnp::TwoPartyVatNetwork rede(vigiado, capnp::rpc::twoparty::Side::SERVER, opcoes);
+        ContadorDaConexao daConexao(contador, ocupacao);
         auto rpc = capnp::makeRpcServer(rede, kj::heap<ServidorFabrica>(catalogo, daConexao));
         auto desconexao = rede.onDisconnect().fork();
-        auto& relogio = io.Relogio();
         for (;;) {
+            const auto falta = daConexao.FaltaParaOciosa(ociosa);
+            if (falta.count() <= 0) {
+                break;
+            }
             auto desconectou = desconexao.addBranch().then([] { return true; });
             auto passou =
-                relogio.afterDelay(ociosa.count() * kj::SECONDS).then([] { return false; });
-            if (desconectou.exclusiveJoin(kj::mv(passou)).wait(io.Espera()) || daConexao.Ociosa()) {
+                relogio.afterDelay(falta.count() * kj::NANOSECONDS).then([] { return false; });
+            if (desconectou.exclusiveJoin(kj::mv(passou)).wait(io.Espera())) {
                 break;
             }
         }
