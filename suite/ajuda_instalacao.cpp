@@ -1,5 +1,7 @@
 #include "suite/ajuda_instalacao.h"
 
+#include "foundation/acesso_arquivos.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -28,6 +30,17 @@ HRESULT CopiaAjuda(const std::string& origem, const std::string& destino, std::s
     if (ec) {
         erro = "não foi possível copiar a ajuda de " + origem + " para " + destino + " (" +
                ec.message() + ")";
+        return E_FAIL;
+    }
+    // The guide takes the installation's access, as everything else made in it.
+    const AcessoArquivos acesso = AcessoDaPasta(fs::path(destino).parent_path().string());
+    bool aplicado = AplicaAcessoCaminho(destino, acesso, true);
+    for (const auto& entrada : fs::recursive_directory_iterator(destino, ec)) {
+        aplicado = aplicado &&
+                   AplicaAcessoCaminho(entrada.path().string(), acesso, entrada.is_directory(ec));
+    }
+    if (ec || !aplicado) {
+        erro = "não foi possível dar à ajuda em " + destino + " o acesso da instalação";
         return E_FAIL;
     }
     return S_OK;
