@@ -46,6 +46,25 @@ class ContadorDaConexao final : public ContadorObjetos {
 
 }  // namespace
 
+void AtendeFluxo(LacoDeEventos& io, kj::AsyncIoStream& fluxo,
+                 const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
+                 std::chrono::seconds ociosa) {
+    capnp::ReaderOptions opcoes;
+    opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
+    capnp::TwoPartyVatNetwork rede(fluxo, capnp::rpc::twoparty::Side::SERVER, opcoes);
+    ContadorDaConexao daConexao(contador);
+    auto rpc = capnp::makeRpcServer(rede, kj::heap<ServidorFabrica>(catalogo, daConexao));
+    auto desconexao = rede.onDisconnect().fork();
+    auto& relogio = io.Relogio();
+    for (;;) {
+        auto desconectou = desconexao.addBranch().then([] { return true; });
+        auto passou = relogio.afterDelay(ociosa.count() * kj::SECONDS).then([] { return false; });
+        if (desconectou.exclusiveJoin(kj::mv(passou)).wait(io.Espera()) || daConexao.Ociosa()) {
+            break;
+        }
+    }
+}
+
 void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
                    std::chrono::seconds ociosa) {
     // Closed here unless the stream takes it over (setting up the event loop can fail for want of
@@ -54,21 +73,7 @@ void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjet
     try {
         LacoDeEventos io(kEsperaAtivaServidor);
         kj::Own<kj::AsyncIoStream> fluxo = kj::heap<FluxoUnix>(io, socket.Solta());
-        capnp::ReaderOptions opcoes;
-        opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
-        capnp::TwoPartyVatNetwork rede(*fluxo, capnp::rpc::twoparty::Side::SERVER, opcoes);
-        ContadorDaConexao daConexao(contador);
-        auto rpc = capnp::makeRpcServer(rede, kj::heap<ServidorFabrica>(catalogo, daConexao));
-        auto desconexao = rede.onDisconnect().fork();
-        auto& relogio = io.Relogio();
-        for (;;) {
-            auto desconectou = desconexao.addBranch().then([] { return true; });
-            auto passou =
-                relogio.afterDelay(ociosa.count() * kj::SECONDS).then([] { return false; });
-            if (desconectou.exclusiveJoin(kj::mv(passou)).wait(io.Espera()) || daConexao.Ociosa()) {
-                break;
-            }
-        }
+        AtendeFluxo(io, *fluxo, catalogo, contador, ociosa);
     } catch (const kj::Exception&) {
         // A client that breaks its connection ends only its own session.
     }

@@ -3,6 +3,9 @@
 
 #include <chrono>
 
+#include <kj/async-io.h>
+
+#include "server/host/rpc/event_loop.h"
 #include "server/host/rpc/servers.h"
 
 namespace rivedu {
@@ -12,5 +15,11 @@ namespace rivedu {
 // so it is closed between one and two such periods after it fell idle).
 void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
                    std::chrono::seconds ociosa);
+
+// The same, over a stream already set up on `io` (a TLS stream over a TCP socket, say); kj
+// exceptions reach the caller.
+void AtendeFluxo(LacoDeEventos& io, kj::AsyncIoStream& fluxo,
+                 const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
+                 std::chrono::seconds ociosa);
 
 }  // namespace rivedu
