@@ -33,16 +33,6 @@ using rivedu::PapelCertificado;
 
 constexpr int64_t kDia = 24 * 3600;
 
-// A port nobody listens on now.
-uint16_t PortaLivre() {
-    const int fd = rivedu::EscutaTcp("127.0.0.1", 0);
-    sockaddr_in endereco{};
-    socklen_t tamanho = sizeof endereco;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
-    ::close(fd);
-    return ntohs(endereco.sin_port);
-}
-
 void GravaRede(const ArquivosCertificado& ac, const ArquivosCertificado& proprio, uint16_t porta) {
     CRegistro reg;
     ASSERT_EQ(reg.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Rede"), ERROR_SUCCESS);
@@ -144,7 +134,7 @@ class RiveduTls : public ::testing::Test {
         ac_ = Emite(PapelCertificado::Ac, "escritorio", {});
         certificadoServidor_ = Emite(PapelCertificado::Servidor, "servidor", ac_);
         desktop_ = Emite(PapelCertificado::Desktop, "desk1", ac_);
-        porta_ = PortaLivre();
+        porta_ = PortaTcpLivre();
         GravaRede(ac_, certificadoServidor_, porta_);
         ASSERT_EQ(ExecutaPrograma(RIVEDU_PATH, {"-Service"}).codigo, 0);
         maquinaServidor_ = servidor_->Maquina();
@@ -286,7 +276,7 @@ TEST_F(RiveduTls, ConexoesImpropriasSaoEncerradasEOServidorContinua) {
 
 TEST_F(RiveduTls, ServidorInalcancavelEhServidorIndisponivel) {
     std::shared_ptr<rivedu::ConexaoCliente> conexao;
-    EXPECT_EQ(rivedu::ConexaoCliente::ConectaTls("127.0.0.1", PortaLivre(), &conexao),
+    EXPECT_EQ(rivedu::ConexaoCliente::ConectaTls("127.0.0.1", PortaTcpLivre(), &conexao),
               RPC_S_SERVER_UNAVAILABLE_HR);
 }
 
