@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "foundation/registry.h"
 #include "foundation/test_support.h"
@@ -272,6 +274,41 @@ TEST_F(RiveduTls, ConexoesImpropriasSaoEncerradasEOServidorContinua) {
 
     // A valid desktop's session that stays open is not closed by the server meanwhile.
     EXPECT_FALSE(SessaoEncerradaPeloServidor(porta_, ac_, &desktop_, nada));
+}
+
+// Connections of one address that never begin a handshake: the address's bound holds (the others
+// are closed at once) and a desktop of another address is served meanwhile.
+TEST_F(RiveduTls, ConexoesOciosasDeUmEnderecoNaoTiramOServicoDosOutros) {
+    constexpr int kOciosas = 500;
+    std::vector<pollfd> ociosas;
+    for (int i = 0; i < kOciosas; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in origem{};
+        origem.sin_family = AF_INET;
+        origem.sin_addr.s_addr = htonl(0x7F000002);  // 127.0.0.2
+        sockaddr_in destino{};
+        destino.sin_family = AF_INET;
+        destino.sin_port = htons(porta_);
+        destino.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&origem), sizeof origem), 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&destino), sizeof destino), 0);
+        ociosas.push_back({fd, POLLIN, 0});
+    }
+    EXPECT_EQ(CriaMestreRemoto(), S_OK);
+    // Those over the bound of 128 are closed without waiting for their handshake.
+    int fechadas = 0;
+    for (int volta = 0; volta < 200 && fechadas < kOciosas - 128; ++volta) {
+        ::poll(ociosas.data(), ociosas.size(), 10);
+        fechadas = 0;
+        for (const pollfd& p : ociosas) {
+            fechadas += (p.revents & (POLLIN | POLLHUP)) != 0;
+        }
+    }
+    EXPECT_EQ(fechadas, kOciosas - 128);
+    for (const pollfd& p : ociosas) {
+        ::close(p.fd);
+    }
+    EXPECT_EQ(CriaMestreRemoto(), S_OK);
 }
 
 TEST_F(RiveduTls, ServidorInalcancavelEhServidorIndisponivel) {
