@@ -1,6 +1,10 @@
 #include "foundation/test_support.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,4 +91,16 @@ SaidaPrograma ExecutaPrograma(const std::string& programa, const std::vector<std
     const int estado = ::pclose(p);
     s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
     return s;
+}
+
+uint16_t PortaTcpLivre() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+    ::close(fd);
+    return ntohs(endereco.sin_port);
 }

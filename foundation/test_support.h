@@ -2,6 +2,7 @@
 // functions of this process use while the object lives.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,3 +51,6 @@ SaidaPrograma ExecutaPrograma(const std::string& programa, const std::vector<std
 
 std::string LeArquivo(const std::string& caminho);
 void GravaArquivo(const std::string& caminho, const std::string& conteudo);
+
+// A TCP port of 127.0.0.1 that nobody listens on now.
+uint16_t PortaTcpLivre();

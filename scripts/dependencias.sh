@@ -7,7 +7,7 @@ set -euo pipefail
 pacotes=(
     # build
     g++ cmake ninja-build pkg-config dpkg-dev file
-    capnproto libcapnp-dev libsqlite3-dev nlohmann-json3-dev
+    capnproto libcapnp-dev libssl-dev libsqlite3-dev nlohmann-json3-dev
     libcairo2-dev libpango1.0-dev libxlsxwriter-dev
     qt6-base-dev qt6-pdf-dev
     # tests and benchmarks

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -28,7 +29,10 @@
 #include "server/host/registration.h"
 #include "server/host/rpc/endpoint.h"
 #include "server/host/rpc/serve_connection.h"
+#include "server/host/rpc/serve_tls.h"
+#include "server/host/rpc/tcp_socket.h"
 #include "server/host/rpc/unix_stream.h"
+#include "server/host/tls_endpoint.h"
 
 namespace {
 
@@ -195,23 +199,22 @@ void SoltaLimitesHerdados() {
 }
 
 // Serves the accepted connection on a thread of its own, within the connection limits.
-void AtendeEmThread(int conexao, uid_t usuario, const rivedu::CatalogoImplementacoes& catalogo,
-                    ContadorProcesso& contador, LimiteConexoes& limites,
-                    std::chrono::seconds ociosa) {
+void AtendeEmThread(int conexao, uid_t usuario, LimiteConexoes& limites,
+                    std::function<void(int, rivedu::OcupacaoConexao&)> atende) {
     std::shared_ptr<LimiteConexoes::Vaga> vaga = limites.Admite(usuario, conexao);
     if (!vaga) {
         ::close(conexao);
         return;
     }
     try {
-        std::thread([conexao, vaga, &catalogo, &contador, &limites, ociosa] {
+        std::thread([conexao, vaga, &limites, atende = std::move(atende)] {
             // The stop signals belong to the main loop, never to a call in progress.
             sigset_t sinais;
             sigemptyset(&sinais);
             sigaddset(&sinais, SIGTERM);
             sigaddset(&sinais, SIGINT);
             pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
-            rivedu::AtendeConexao(conexao, catalogo, contador, ociosa, vaga->ocupacao);
+            atende(conexao, vaga->ocupacao);
             limites.Libera(vaga);
         }).detach();
     } catch (const std::system_error&) {
@@ -267,15 +270,23 @@ int ExecutaServidor(const rivedu::CatalogoImplementacoes& catalogo, const Opcoes
 
     static ContadorProcesso contador([] { Desperta('z'); });
     static LimiteConexoes limites(opcoes.conexoesPorUsuario, opcoes.conexoesTotal);
+    // Desktops over TCP are held to the same bounds, counted by address instead of by user.
+    static LimiteConexoes limitesTcp(opcoes.conexoesPorUsuario, opcoes.conexoesTotal);
+    const auto ociosa = std::chrono::seconds(opcoes.conexaoOciosaSegundos);
+    static EndpointTls tls;
+    if (!AbreEndpointTls(opcoes.servico, &tls, &erro)) {
+        Registra(opcoes.servico, ("rivedu: endpoint TLS não aberto: " + erro).c_str());
+    }
     Registra(opcoes.servico, "Service started");
     bool aguardaRecursos = false;
     for (bool fim = false; !fim;) {
-        pollfd fds[2] = {{g_despertador[0], POLLIN, 0}, {escuta, POLLIN, 0}};
+        pollfd fds[3] = {
+            {g_despertador[0], POLLIN, 0}, {escuta, POLLIN, 0}, {tls.escuta, POLLIN, 0}};
         const bool esperandoPrimeiro = !opcoes.servico && !contador.Usado();
         const int espera = aguardaRecursos     ? 100
                            : esperandoPrimeiro ? opcoes.esperaInicialSegundos * 1000
                                                : -1;
-        const int pronto = ::poll(fds, aguardaRecursos ? 1 : 2, espera);
+        const int pronto = ::poll(fds, aguardaRecursos ? 1 : 3, espera);
         if (pronto == 0 && !aguardaRecursos) {
             fim = contador.FechaSeVazio();
             continue;
@@ -293,10 +304,25 @@ int ExecutaServidor(const rivedu::CatalogoImplementacoes& catalogo, const Opcoes
             if (conexao < 0) {
                 aguardaRecursos = FaltaDeRecursos(errno);
             } else if (const auto usuario = UsuarioAceito(conexao, opcoes.servico)) {
-                AtendeEmThread(conexao, *usuario, catalogo, contador, limites,
-                               std::chrono::seconds(opcoes.conexaoOciosaSegundos));
+                AtendeEmThread(conexao, *usuario, limites,
+                               [&catalogo, ociosa](int fd, rivedu::OcupacaoConexao& ocupacao) {
+                                   rivedu::AtendeConexao(fd, catalogo, contador, ociosa, ocupacao);
+                               });
             } else {
                 ::close(conexao);
+            }
+        }
+        if (!fim && (fds[2].revents & POLLIN)) {
+            uint32_t endereco = 0;
+            const int conexao = rivedu::AceitaTcp(tls.escuta, &endereco);
+            if (conexao < 0) {
+                aguardaRecursos = FaltaDeRecursos(errno);
+            } else {
+                AtendeEmThread(conexao, endereco, limitesTcp,
+                               [&catalogo, ociosa](int fd, rivedu::OcupacaoConexao& ocupacao) {
+                                   rivedu::AtendeConexaoTls(fd, *tls.contexto, catalogo, contador,
+                                                            ociosa, ocupacao);
+                               });
             }
         }
     }
@@ -304,6 +330,9 @@ int ExecutaServidor(const rivedu::CatalogoImplementacoes& catalogo, const Opcoes
     // calls that are running finish.
     ::unlink(socket.c_str());
     ::close(escuta);
+    if (tls.escuta >= 0) {
+        ::close(tls.escuta);
+    }
     ::close(trava);
     if (!contador.Para(std::chrono::seconds(opcoes.paradaSegundos))) {
         Registra(opcoes.servico, "Service stopped with calls still running");

@@ -5,6 +5,7 @@
 
 #include "foundation/paths.h"
 #include "foundation/registry.h"
+#include "server/host/tls/tls_settings.h"
 
 namespace {
 
@@ -108,7 +109,10 @@ bool TextoUnidadeServico(const std::string& programa, std::string* texto) {
         "ProtectControlGroups=yes\n"
         "RestrictSUIDSGID=yes\n"
         "LockPersonality=yes\n"
-        "RestrictAddressFamilies=AF_UNIX\n";
+        "RestrictAddressFamilies=" +
+        std::string(rivedu::LeConfiguracaoTls().porta != 0 ? "AF_UNIX AF_INET AF_INET6"
+                                                           : "AF_UNIX") +
+        "\n";
     for (const std::string& pasta : PastasGravadasPeloServico()) {
         // "-": a folder that does not exist (yet) does not keep the service from starting.
         unidade += "ReadWritePaths=" + Palavra("-" + pasta) + "\n";

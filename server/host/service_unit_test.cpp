@@ -65,6 +65,16 @@ TEST_F(UnidadeServico, UsuarioProprioEProtecoes) {
               std::vector<std::string>{"VOZ_REGISTRY_MACHINE=" + hives.Maquina()});
 }
 
+TEST_F(UnidadeServico, ComPortaDeRedeOServicoUsaTcp) {
+    CRegistro rede;
+    ASSERT_EQ(rede.Cria(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Rede"), ERROR_SUCCESS);
+    ASSERT_EQ(rede.GravaNumero("Porta", 6310), ERROR_SUCCESS);
+    std::string erro;
+    ASSERT_EQ(RegistraServidor("/opt/vozerovire/bin/rivedu", true, &erro), ERROR_SUCCESS) << erro;
+    EXPECT_EQ(Linhas("RestrictAddressFamilies"),
+              std::vector<std::string>{"AF_UNIX AF_INET AF_INET6"});
+}
+
 TEST_F(UnidadeServico, GravaSoNasPastasDaInstalacaoEDasEmpresas) {
     Grava("Empresas\\EMP1", "CL", hives.Pasta().Em("dados/emp1/"));
     Grava("Empresas\\EMP1", "CN", hives.Pasta().Em("contabil/emp1"));

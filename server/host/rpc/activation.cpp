@@ -13,6 +13,7 @@
 #include "foundation/server_instance.h"
 #include "server/host/rpc/endpoint.h"
 #include "server/host/rpc/proxies.h"
+#include "server/host/rpc/remote_server.h"
 
 extern char** environ;
 
@@ -31,7 +32,15 @@ std::shared_ptr<ConexaoCliente> ConexaoDaThread() {
     if (conexao && conexao->Ativa()) {
         return conexao;
     }
-    // The service when it runs and lets this user in; otherwise the user's own server.
+    // A desktop reaches its office's server; other machines the service when it runs and lets
+    // this user in, otherwise the user's own server.
+    if (const auto remoto = ServidorRemotoRegistrado()) {
+        if (ConexaoCliente::ConectaTls(remoto->maquina, remoto->porta, &conexao) == S_OK) {
+            ConexaoAtualDaThread() = conexao;
+            return conexao;
+        }
+        return nullptr;
+    }
     for (const std::string& socket : SocketsDoCliente()) {
         if (ConexaoCliente::Conecta(socket, &conexao) == S_OK) {
             ConexaoAtualDaThread() = conexao;
@@ -105,6 +114,10 @@ HRESULT Ativa(const CLSID& clsid, Pedido pede, std::unique_ptr<Interface>* objet
     int inicios = 0;
     const auto tentativa = [&](bool) -> HRESULT {
         auto conexao = ConexaoDaThread();
+        if (!conexao && ServidorRemotoRegistrado()) {
+            // The server is another machine's: nothing to start here, only to try again.
+            return RPC_S_SERVER_UNAVAILABLE_HR;
+        }
         if (!conexao) {
             if (iniciado && iniciado->saida > 0) {
                 return CO_E_SERVER_EXEC_FAILURE;

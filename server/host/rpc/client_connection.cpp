@@ -3,7 +3,10 @@
 #include "server/host/rpc/event_loop.h"
 #include "server/host/rpc/limites.h"
 #include "server/host/rpc/proxies.h"
+#include "server/host/rpc/tcp_socket.h"
 #include "server/host/rpc/unix_stream.h"
+#include "server/host/tls/certificates.h"
+#include "server/host/tls/tls_context.h"
 
 namespace rivedu {
 
@@ -16,27 +19,65 @@ LacoDeEventos& ContextoDaThread() {
     return *laco;
 }
 
+// How long a desktop waits for its server to answer and to complete the handshake.
+constexpr std::chrono::milliseconds kLimiteConexaoTls{5000};
+
 }  // namespace
 
 HRESULT ConexaoCliente::Conecta(const std::string& socket, std::shared_ptr<ConexaoCliente>* saida) {
     auto& io = ContextoDaThread();
-    std::shared_ptr<ConexaoCliente> conexao(new ConexaoCliente());
     const int fd = ConectaUnix(socket);
     if (fd < 0) {
         return RPC_S_SERVER_UNAVAILABLE_HR;
     }
-    conexao->fluxo_ = kj::heap<FluxoUnix>(io, fd);
+    std::shared_ptr<ConexaoCliente> conexao(new ConexaoCliente());
+    conexao->Monta(kj::heap<FluxoUnix>(io, fd));
+    *saida = std::move(conexao);
+    return S_OK;
+}
+
+HRESULT ConexaoCliente::ConectaTls(const std::string& maquina, uint16_t porta,
+                                   std::shared_ptr<ConexaoCliente>* saida) {
+    std::string erro;
+    auto tls = CriaContextoTls(LeConfiguracaoTls(), LadoTls::Cliente, &erro);
+    if (!tls) {
+        return RPC_S_SERVER_UNAVAILABLE_HR;
+    }
+    const int fd = ConectaTcp(maquina, porta, kLimiteConexaoTls);
+    if (fd < 0) {
+        return RPC_S_SERVER_UNAVAILABLE_HR;
+    }
+    auto& io = ContextoDaThread();
+    try {
+        auto limite = io.Relogio()
+                          .afterDelay(kLimiteConexaoTls.count() * kj::MILLISECONDS)
+                          .then([]() -> kj::Own<kj::AsyncIoStream> {
+                              KJ_FAIL_REQUIRE("handshake TLS não concluído a tempo");
+                          });
+        auto fluxo = tls->wrapClient(kj::heap<FluxoUnix>(io, fd), kNomeTlsServidor)
+                         .exclusiveJoin(kj::mv(limite))
+                         .wait(io.Espera());
+        std::shared_ptr<ConexaoCliente> conexao(new ConexaoCliente());
+        conexao->tls_ = std::move(tls);
+        conexao->Monta(kj::mv(fluxo));
+        *saida = std::move(conexao);
+        return S_OK;
+    } catch (const kj::Exception&) {
+        return RPC_S_SERVER_UNAVAILABLE_HR;
+    }
+}
+
+void ConexaoCliente::Monta(kj::Own<kj::AsyncIoStream> fluxo) {
+    fluxo_ = kj::mv(fluxo);
     capnp::ReaderOptions opcoes;
     opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
-    conexao->rede_ = kj::heap<capnp::TwoPartyVatNetwork>(
-        *conexao->fluxo_, capnp::rpc::twoparty::Side::CLIENT, opcoes);
-    conexao->rpc_ = kj::heap(capnp::makeRpcClient(*conexao->rede_));
+    rede_ =
+        kj::heap<capnp::TwoPartyVatNetwork>(*fluxo_, capnp::rpc::twoparty::Side::CLIENT, opcoes);
+    rpc_ = kj::heap(capnp::makeRpcClient(*rede_));
     capnp::MallocMessageBuilder mensagem;
     auto servidor = mensagem.initRoot<capnp::rpc::twoparty::VatId>();
     servidor.setSide(capnp::rpc::twoparty::Side::SERVER);
-    conexao->fabrica_ = conexao->rpc_->bootstrap(servidor).castAs<wire::Fabrica>();
-    *saida = std::move(conexao);
-    return S_OK;
+    fabrica_ = rpc_->bootstrap(servidor).castAs<wire::Fabrica>();
 }
 
 ConexaoCliente::~ConexaoCliente() {

@@ -20,6 +20,11 @@ class ConexaoCliente {
   public:
     // Connects to the server's socket; RPC_S_SERVER_UNAVAILABLE_HR when nobody answers there.
     static HRESULT Conecta(const std::string& socket, std::shared_ptr<ConexaoCliente>* saida);
+    // Connects to a server on another machine through TCP and TLS, with this machine's office
+    // certificates (SOFTWARE\VO Zerovire\Rede); RPC_S_SERVER_UNAVAILABLE_HR when it cannot be
+    // reached in time, or the handshake fails.
+    static HRESULT ConectaTls(const std::string& maquina, uint16_t porta,
+                              std::shared_ptr<ConexaoCliente>* saida);
     ~ConexaoCliente();
 
     // Runs one exchange; a broken connection answers RPC_E_DISCONNECTED.
@@ -31,7 +36,11 @@ class ConexaoCliente {
 
   private:
     ConexaoCliente() = default;
+    // Sets the RPC up over the stream.
+    void Monta(kj::Own<kj::AsyncIoStream> fluxo);
 
+    // What a TLS stream rests on (its context), kept while the stream lives.
+    std::shared_ptr<void> tls_;
     kj::Own<kj::AsyncIoStream> fluxo_;
     kj::Own<capnp::TwoPartyVatNetwork> rede_;
     kj::Own<capnp::RpcSystem<capnp::rpc::twoparty::VatId>> rpc_;

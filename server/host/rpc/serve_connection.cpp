@@ -68,6 +68,32 @@ class ContadorDaConexao final : public ContadorObjetos {
 
 }  // namespace
 
+void AtendeFluxo(LacoDeEventos& io, kj::AsyncIoStream& fluxo,
+                 const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
+                 std::chrono::seconds ociosa, OcupacaoConexao& ocupacao) {
+    auto& relogio = io.Relogio();
+    FluxoVigiado vigiado(fluxo, relogio, OrcamentoMensagens::DoProcesso(),
+                         kLimiteMensagemPalavras * 8, kPrazoMensagem);
+    capnp::ReaderOptions opcoes;
+    opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
+    capnp::TwoPartyVatNetwork rede(vigiado, capnp::rpc::twoparty::Side::SERVER, opcoes);
+    ContadorDaConexao daConexao(contador, ocupacao);
+    auto rpc = capnp::makeRpcServer(rede, kj::heap<ServidorFabrica>(catalogo, daConexao));
+    auto desconexao = rede.onDisconnect().fork();
+    for (;;) {
+        const auto falta = daConexao.FaltaParaOciosa(ociosa);
+        if (falta.count() <= 0) {
+            break;
+        }
+        auto desconectou = desconexao.addBranch().then([] { return true; });
+        auto passou =
+            relogio.afterDelay(falta.count() * kj::NANOSECONDS).then([] { return false; });
+        if (desconectou.exclusiveJoin(kj::mv(passou)).wait(io.Espera())) {
+            break;
+        }
+    }
+}
+
 void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
                    std::chrono::seconds ociosa, OcupacaoConexao& ocupacao) {
     // Closed here unless the stream takes it over (setting up the event loop can fail for want of
@@ -76,27 +102,7 @@ void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjet
     try {
         LacoDeEventos io(kEsperaAtivaServidor);
         kj::Own<kj::AsyncIoStream> fluxo = kj::heap<FluxoUnix>(io, socket.Solta());
-        auto& relogio = io.Relogio();
-        FluxoVigiado vigiado(*fluxo, relogio, OrcamentoMensagens::DoProcesso(),
-                             kLimiteMensagemPalavras * 8, kPrazoMensagem);
-        capnp::ReaderOptions opcoes;
-        opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
-        capnp::TwoPartyVatNetwork rede(vigiado, capnp::rpc::twoparty::Side::SERVER, opcoes);
-        ContadorDaConexao daConexao(contador, ocupacao);
-        auto rpc = capnp::makeRpcServer(rede, kj::heap<ServidorFabrica>(catalogo, daConexao));
-        auto desconexao = rede.onDisconnect().fork();
-        for (;;) {
-            const auto falta = daConexao.FaltaParaOciosa(ociosa);
-            if (falta.count() <= 0) {
-                break;
-            }
-            auto desconectou = desconexao.addBranch().then([] { return true; });
-            auto passou =
-                relogio.afterDelay(falta.count() * kj::NANOSECONDS).then([] { return false; });
-            if (desconectou.exclusiveJoin(kj::mv(passou)).wait(io.Espera())) {
-                break;
-            }
-        }
+        AtendeFluxo(io, *fluxo, catalogo, contador, ociosa, ocupacao);
     } catch (const kj::Exception&) {
         // A client that breaks its connection ends only its own session.
     }

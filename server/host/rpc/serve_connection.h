@@ -4,6 +4,9 @@
 #include <atomic>
 #include <chrono>
 
+#include <kj/async-io.h>
+
+#include "server/host/rpc/event_loop.h"
 #include "server/host/rpc/servers.h"
 
 namespace rivedu {
@@ -23,5 +26,11 @@ struct OcupacaoConexao {
 // does not fit or does not come whole in time closes the connection.
 void AtendeConexao(int fd, const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
                    std::chrono::seconds ociosa, OcupacaoConexao& ocupacao);
+
+// The same, over a stream already set up on `io` (a TLS stream over a TCP socket, say); kj
+// exceptions reach the caller.
+void AtendeFluxo(LacoDeEventos& io, kj::AsyncIoStream& fluxo,
+                 const CatalogoImplementacoes& catalogo, ContadorObjetos& contador,
+                 std::chrono::seconds ociosa, OcupacaoConexao& ocupacao);
 
 }  // namespace rivedu

@@ -1,0 +1,170 @@
+// An office on loopback: a server machine (its hive, the installation and the company's folders,
+// rivedu as the service with the TCP endpoint) set up with vozrede, and this process as a desktop
+// (a hive and an installation of its own) whose conciliacao does the main job over TLS.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "client/cli/saida_relatorio_teste.h"
+#include "foundation/test_support.h"
+#include "server/host/rpc/tcp_socket.h"
+#include "suite/instalacao_temporaria.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kEmpresa = "Empresa Demonstração";
+
+// Whether the company's folder holds a statement file.
+bool TemExtratos(const std::string& pasta) {
+    std::error_code ec;
+    for (const auto& arquivo : std::filesystem::recursive_directory_iterator(pasta, ec)) {
+        if (arquivo.path().filename().string().starts_with("CLE")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class EscritorioEmRede : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        servidor_ = std::make_unique<HivesTemporarios>();
+        const std::string socket = UsaSocketTemporario(servidor_->Pasta());
+        ::setenv("VOZ_SYSTEMD_DIR", servidor_->Pasta().Em("systemd").c_str(), 1);
+        Instala(*servidor_);
+        ASSERT_EQ(ExecutaPrograma(RIVEDU_PATH, {"-Service"}).codigo, 0);
+        const std::string pki = servidor_->Pasta().Em("pki");
+        porta_ = PortaTcpLivre();
+        for (const std::vector<std::string>& passo : {
+                 std::vector<std::string>{"ac", "--pasta", pki},
+                 {"servidor", "--pasta", pki, "--nome", "servidor1", "--endereco", "127.0.0.1",
+                  "--porta", std::to_string(porta_), "--escuta", "127.0.0.1"},
+                 {"desktop", "--pasta", pki, "--nome", "recepcao"},
+             }) {
+            const SaidaPrograma feito = ExecutaPrograma(VOZREDE_PATH, passo);
+            ASSERT_EQ(feito.codigo, 0) << feito.texto;
+        }
+        IniciaServidor(socket);
+
+        desktop_ = std::make_unique<HivesTemporarios>();
+        ::setenv("VOZ_RIVEDU_SOCKET", desktop_->Pasta().Em("nenhum.sock").c_str(), 1);
+        Instala(*desktop_);
+        const SaidaPrograma configurado = ExecutaPrograma(
+            VOZREDE_PATH,
+            {"configura-desktop", "--servidor", "127.0.0.1", "--porta", std::to_string(porta_),
+             "--ac", pki + "/ac.crt", "--certificado", pki + "/desktops/recepcao.crt", "--chave",
+             pki + "/desktops/recepcao.key", "--destino", desktop_->Pasta().Em("rede")});
+        ASSERT_EQ(configurado.codigo, 0) << configurado.texto;
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int estado = 0;
+            ::waitpid(pid_, &estado, 0);
+        }
+        desktop_.reset();
+        servidor_.reset();
+        ::unsetenv("VOZ_RIVEDU_SOCKET");
+        ::unsetenv("VOZ_SYSTEMD_DIR");
+    }
+
+    static void Instala(const HivesTemporarios& hives) {
+        std::string erro;
+        ASSERT_EQ(
+            InstalaComEmpresa(hives.Pasta(), kEmpresa,
+                              std::string(VOZ_SHARE_DIR) + "/exemplos/empresa-demo.json", erro),
+            S_OK)
+            << erro;
+        ASSERT_EQ(
+            ExecutaPrograma(VOZSUITE_PATH, {"instalar", hives.Pasta().Em("instalacao")}).codigo, 0);
+    }
+    void IniciaServidor(const std::string& socket) {
+        const std::string maquina = servidor_->Maquina();
+        const std::string usuario = servidor_->Usuario();
+        pid_ = fork();
+        if (pid_ == 0) {
+            ::setenv("VOZ_REGISTRY_MACHINE", maquina.c_str(), 1);
+            ::setenv("VOZ_REGISTRY_USER", usuario.c_str(), 1);
+            ::setenv("VOZ_RIVEDU_SOCKET", socket.c_str(), 1);
+            ::setenv("INVOCATION_ID", "teste", 1);
+            execl(RIVEDU_PATH, RIVEDU_PATH, nullptr);
+            _exit(127);
+        }
+        for (int i = 0; i < 500; ++i) {
+            if (const int fd = rivedu::ConectaTcp("127.0.0.1", porta_, 1000ms); fd >= 0) {
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        FAIL() << "o servidor não atendeu na porta " << porta_;
+    }
+    SaidaPrograma Conciliacao(std::vector<std::string> args) {
+        args.insert(args.begin() + 1, {"--empresa", kEmpresa});
+        return ExecutaPrograma(CONCILIACAO_PATH, args);
+    }
+
+    std::unique_ptr<HivesTemporarios> servidor_;
+    std::unique_ptr<HivesTemporarios> desktop_;
+    uint16_t porta_ = 0;
+    pid_t pid_ = -1;
+};
+
+TEST_F(EscritorioEmRede, DesktopImportaConciliaERelataNoServidor) {
+    const std::string arquivo = desktop_->Pasta().Em("extrato-exemplo.ofx");
+    std::filesystem::copy_file(std::string(VOZ_SHARE_DIR) + "/exemplos/extrato-exemplo.ofx",
+                               arquivo);
+    const SaidaPrograma importar =
+        Conciliacao({"importar", "--leiaute", "OFX/OFC", "--arquivo", arquivo, "--inicio",
+                     "01/06/2010", "--fim", "30/06/2010", "--filial", "1", "--conta", "3"});
+    ASSERT_EQ(importar.codigo, 0) << importar.texto;
+    EXPECT_NE(importar.texto.find("importadas: 12; recusadas: 0"), std::string::npos)
+        << importar.texto;
+
+    const SaidaPrograma saldo =
+        Conciliacao({"saldo", "--filial", "1", "--conta", "3", "--mes", "06/2010", "--anterior",
+                     "4.800,00", "--atual", "5.937,50"});
+    ASSERT_EQ(saldo.codigo, 0) << saldo.texto;
+    const std::vector<std::string> junho{"--filial", "1",          "--conta", "3",
+                                         "--inicio", "01/06/2010", "--fim",   "30/06/2010"};
+    std::vector<std::string> conciliar{"conciliar"};
+    conciliar.insert(conciliar.end(), junho.begin(), junho.end());
+    const SaidaPrograma automatica = Conciliacao(conciliar);
+    ASSERT_EQ(automatica.codigo, 0) << automatica.texto;
+    EXPECT_NE(automatica.texto.find("11 lançamento(s) conciliado(s) agora; 1 em aberto de 12"),
+              std::string::npos)
+        << automatica.texto;
+    std::vector<std::string> contabil{"contabil"};
+    contabil.insert(contabil.end(), junho.begin(), junho.end());
+    const SaidaPrograma contabilidade = Conciliacao(contabil);
+    ASSERT_EQ(contabilidade.codigo, 0) << contabilidade.texto;
+    EXPECT_NE(contabilidade.texto.find("Pendente na contabilidade: entradas 0,00, saídas 640,00"),
+              std::string::npos)
+        << contabilidade.texto;
+
+    std::vector<std::string> relatorio{"relatorio", "conciliacao", "--empresa", kEmpresa};
+    relatorio.insert(relatorio.end(), junho.begin(), junho.end());
+    const SaidaPrograma cbn = ExecutaPrograma(CONCILIACAO_PATH, relatorio);
+    ASSERT_EQ(cbn.codigo, 0) << cbn.texto;
+    // The report is written on the server machine, in its installation's "Relatorios".
+    const std::string pdf = CaminhoImpresso(cbn.texto, ".pdf");
+    ASSERT_FALSE(pdf.empty()) << cbn.texto;
+    EXPECT_TRUE(std::filesystem::exists(servidor_->Pasta().Em(
+        "instalacao/Relatorios/" + std::filesystem::path(pdf).filename().string())))
+        << cbn.texto;
+
+    // The statements are the server's; the desktop's own company folder got none.
+    EXPECT_TRUE(TemExtratos(servidor_->Pasta().Em("dados")));
+    EXPECT_FALSE(TemExtratos(desktop_->Pasta().Em("dados")));
+}
+
+}  // namespace
