@@ -54,7 +54,7 @@ TEST(LacoDeEventos, DormeQuandoNadaChegaEAcordaComOQueChega) {
 // catch its answer, so the waiting thread must soon stop looking and spend its time asleep.
 TEST(LacoDeEventos, QuemEsperaUmParLentoNaoGastaOProcessadorOlhando) {
     constexpr int kPerguntas = 200;
-    constexpr auto kJanela = 100us;
+    constexpr auto kJanela = 300us;
     LacoDeEventos laco(kJanela);
     int fds[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
