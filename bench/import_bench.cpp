@@ -2,7 +2,9 @@
 // on: files of 1,000, 10,000 and 100,000 lines, ";"-separated text and OFX. "Importa" writes every
 // line into an empty statement; "Reimporta" imports the same file again into the statement that
 // already holds it, so every line is read, validated and refused as a duplicate against a key set
-// of the file's size. Lines per second should not fall as the files grow.
+// of the file's size. Lines per second should not fall as the files grow. The "NoServidor" runs
+// import through a real rivedu; "ImportaOfxTransacoesNoServidor" counts its size in transactions
+// (eight lines each) instead of lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -137,8 +139,8 @@ void Reimporta(benchmark::State& state, uint8_t tipo) {
     Conta(state, r);
 }
 
-void ImportaNoServidor(benchmark::State& state, uint8_t tipo) {
-    CenarioServidor cenario(tipo, state.range(0));
+void ImportaNoServidor(benchmark::State& state, uint8_t tipo, int64_t linhas) {
+    CenarioServidor cenario(tipo, linhas);
     uint32_t conta = 0;
     ResultadoImportacao r;
     for (auto _ : state) {
@@ -148,10 +150,14 @@ void ImportaNoServidor(benchmark::State& state, uint8_t tipo) {
 }
 
 void ImportaCsvNoServidor(benchmark::State& state) {
-    ImportaNoServidor(state, 2);
+    ImportaNoServidor(state, 2, state.range(0));
 }
 void ImportaOfxNoServidor(benchmark::State& state) {
-    ImportaNoServidor(state, kLeiauteOfx);
+    ImportaNoServidor(state, kLeiauteOfx, state.range(0));
+}
+
+void ImportaOfxTransacoesNoServidor(benchmark::State& state) {
+    ImportaNoServidor(state, kLeiauteOfx, state.range(0) * kLinhasPorTransacao);
 }
 
 void ImportaCsv(benchmark::State& state) {
@@ -178,6 +184,11 @@ BENCHMARK(ImportaCsvNoServidor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(ImportaOfxNoServidor)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(ImportaOfxTransacoesNoServidor)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)

@@ -101,8 +101,9 @@ std::vector<_REGEXTLAYFIXOPS> LeCampos(int32_t leiaute, ITQCL_ImportacaoCBN& lei
 const std::string kErroSemFimOfx =
     Utf8ParaCp1252("Arquivo OFX incompleto: o texto termina antes de </OFX> (ou </OFC>).");
 
-void Conclui(const GravacaoLancamentos& destino, ArquivoErros* erros,
-             IInteracaoImportacao& interacao, ResultadoImportacao& resultado) {
+void Conclui(GravacaoLancamentos& destino, ArquivoErros* erros, IInteracaoImportacao& interacao,
+             ResultadoImportacao& resultado) {
+    destino.Descarrega();
     resultado.importados = destino.Importados();
     resultado.recusados = destino.Recusados();
     resultado.desconsiderados = destino.Desconsiderados();
@@ -252,6 +253,7 @@ ResultadoImportacao ImportaOfx(const PedidoImportacao& pedido, TextoArquivo& arq
                                 "Transação");
     if (EntregaTransacoes(ofx, escolhida ? &*escolhida : nullptr, interacao, destino) ==
         EntregaOfx::ContaRecusada) {
+        destino.Descarrega();
         resultado.situacao = SituacaoImportacao::ContaRecusada;
         return resultado;
     }

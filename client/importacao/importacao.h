@@ -5,9 +5,11 @@
 // statement or a Febraban 240 statement (UTF-8, UTF-16 with a byte order mark, or Windows-1252).
 // Every entry is validated (a real date within the period, an amount read whole and above zero,
 // a sign), refused when the duplicate check is on and an equal entry is already stored in the
-// period or was imported before it, and written with ITQCL_Extrato::Grava. Balance rows are
-// skipped. Every refused line, and every line the server did not store, is listed in
-// "ArqErros.txt" in the folder of the imported file (Windows-1252) with its number and the reason.
+// period or was imported before it, and written with ITQCL_Extrato::Grava, or in lists with
+// ITQCL_ExtratoLote::GravaLote when the statement object offers it (the same outcome, fewer round
+// trips). Balance rows are skipped. Every refused line, and every line the server did not store,
+// is listed in "ArqErros.txt" in the folder of the imported file (Windows-1252) with its number
+// and the reason.
 // A simulation does all of this but writes nothing, and tells what it would do line by line. The
 // person is told the outcome through the caller's IInteracaoImportacao. Nothing throws.
 #pragma once

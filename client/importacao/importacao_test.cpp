@@ -143,6 +143,13 @@ TEST_F(Importacao, SemCamposMarcadosTudoEDuplicadoDepoisDoPrimeiro) {
 // The statement object, refusing to store entries of one document number.
 class ExtratoQueRecusaGravar : public TQCL_Extrato {
   public:
+    // Lists go through Grava as well.
+    HRESULT GravaLote(uint16_t iFilial, uint16_t iConta, int32_t lQuantidade,
+                      const tagREGEXT_BANPS* r, int32_t lNumeroSessao, HRESULT* resultados,
+                      int32_t* posicoes) override {
+        return GravaUmAUm(*this, iFilial, iConta, lQuantidade, r, lNumeroSessao, resultados,
+                          posicoes);
+    }
     HRESULT Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& r, int32_t lNumeroSessao,
                   int32_t* lPosicaoOut) override {
         if (r.Documento == 666) {
@@ -176,6 +183,13 @@ TEST_F(Importacao, LinhaQueOServidorNaoGravouVaiParaOsErros) {
 // The statement object of a server that went away after the first entry.
 class ExtratoDeServidorQueCaiu : public TQCL_Extrato {
   public:
+    // Lists go through Grava as well.
+    HRESULT GravaLote(uint16_t iFilial, uint16_t iConta, int32_t lQuantidade,
+                      const tagREGEXT_BANPS* r, int32_t lNumeroSessao, HRESULT* resultados,
+                      int32_t* posicoes) override {
+        return GravaUmAUm(*this, iFilial, iConta, lQuantidade, r, lNumeroSessao, resultados,
+                          posicoes);
+    }
     HRESULT Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& r, int32_t lNumeroSessao,
                   int32_t* lPosicaoOut) override {
         if (gravados++ > 0) {

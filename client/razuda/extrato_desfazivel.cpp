@@ -67,6 +67,27 @@ HRESULT ExtratoDesfazivel::GravaEx(uint16_t iFilial, uint16_t iConta, int32_t lP
     return hr;
 }
 
+HRESULT ExtratoDesfazivel::GravaLote(uint16_t iFilial, uint16_t iConta, int32_t lQuantidade,
+                                     const tagREGEXT_BANPS* pRegExtratops, int32_t lNumeroSessao,
+                                     HRESULT* phrResultados, int32_t* plPosicoes) {
+    if (cancelada_) {
+        return kImportacaoCancelada;
+    }
+    conta_ = iConta;
+    filial_ = iFilial;
+    ITQCL_ExtratoLote* lote = ExtensaoLote(extrato_);
+    const HRESULT hr = lote ? lote->GravaLote(iFilial, iConta, lQuantidade, pRegExtratops,
+                                              lNumeroSessao, phrResultados, plPosicoes)
+                            : GravaUmAUm(extrato_, iFilial, iConta, lQuantidade, pRegExtratops,
+                                         lNumeroSessao, phrResultados, plPosicoes);
+    for (int32_t i = 0; SUCCEEDED(hr) && i < lQuantidade; ++i) {
+        if (SUCCEEDED(phrResultados[i])) {
+            gravados_.push_back({iConta, iFilial, plPosicoes[i]});
+        }
+    }
+    return hr;
+}
+
 HRESULT ExtratoDesfazivel::InicializaExtrato(uint16_t iConta, uint16_t iFilial) {
     if (cancelada_) {
         return kImportacaoCancelada;

@@ -2,7 +2,8 @@
 // session's statement object; the entries the import writes are remembered with the statement
 // (account and branch) they went into. Once the import is cancelled nothing more reaches the
 // server through it: new entries and statement selections are refused with kImportacaoCancelada,
-// and Desfaz removes the entries already written, so the statements are left as they were.
+// and Desfaz removes the entries already written, so the statements are left as they were. Lists
+// of entries (ITQCL_ExtratoLote) go on as lists when the session's object takes them.
 #pragma once
 
 #include <atomic>
@@ -12,11 +13,12 @@
 #include <vector>
 
 #include "server/host/typelib/itqcl_extrato.h"
+#include "server/host/typelib/itqcl_extrato_lote.h"
 
 // The answer to a write asked for after the import was cancelled (the system's E_ABORT).
 inline constexpr HRESULT kImportacaoCancelada = static_cast<HRESULT>(0x80004004u);
 
-class ExtratoDesfazivel final : public ITQCL_Extrato {
+class ExtratoDesfazivel final : public ITQCL_Extrato, public ITQCL_ExtratoLote {
   public:
     // `cancelada` becomes true when the person cancels; both outlive this object.
     ExtratoDesfazivel(ITQCL_Extrato& extrato, const std::atomic<bool>& cancelada)
@@ -33,6 +35,9 @@ class ExtratoDesfazivel final : public ITQCL_Extrato {
     HRESULT Grava(int32_t lPosicaoIn, const tagREGEXT_BANPS& RegExtratops, int32_t lNumeroSessao,
                   int32_t* lPosicaoOut) override;
     HRESULT InicializaExtrato(uint16_t iConta, uint16_t iFilial) override;
+    HRESULT GravaLote(uint16_t iFilial, uint16_t iConta, int32_t lQuantidade,
+                      const tagREGEXT_BANPS* pRegExtratops, int32_t lNumeroSessao,
+                      HRESULT* phrResultados, int32_t* plPosicoes) override;
 
     // Passed on unchanged.
     HRESULT BuscaApenasPonteirosMovimento(uint16_t iFilial, uint16_t iConta, uint16_t iDataIni,

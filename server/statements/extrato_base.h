@@ -57,14 +57,15 @@ class CExtratoBase : public CCNSBase {
     HRESULT GravaEx(uint16_t iFilial, uint16_t iConta, int32_t lPosicaoIn,
                     const tagREGEXT_BANPS& RegExtratops, int32_t lNumeroSessao,
                     int32_t* lPosicaoOut);
-    // Writes new entries into the selected pair as that many Grava(0, entry) calls would, each
+    // Selects the pair and writes new entries as that many Grava(0, entry) calls would, each
     // with its own result and record number, the pair's files opened once for all of them: the
     // complements are written and their file closed, then the main records, so that a process
     // killed on the way leaves whole records only and no main record without its complement.
     // S_OK when every entry has its result; E_INVALIDARG (nothing written) for a count below 0
     // or above kMaiorLoteGravacao or a missing array.
-    HRESULT GravaLote(int32_t lQuantidade, const tagREGEXT_BANPS* pRegExtratops,
-                      HRESULT* phrResultados, int32_t* plPosicoes);
+    HRESULT GravaLote(uint16_t iFilial, uint16_t iConta, int32_t lQuantidade,
+                      const tagREGEXT_BANPS* pRegExtratops, HRESULT* phrResultados,
+                      int32_t* plPosicoes);
     // The main record only: the complement's fields come back empty.
     HRESULT Le(int32_t lPosicao, tagREGEXT_BANPS* pRegExtratops);
     HRESULT Exclui(int32_t lPosicao);

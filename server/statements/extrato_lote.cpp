@@ -66,13 +66,15 @@ void AcrescentaRegistros(CArquivoDados& arquivo, const std::vector<size_t>& indi
 
 }  // namespace
 
-HRESULT CExtratoBase::GravaLote(int32_t lQuantidade, const tagREGEXT_BANPS* pRegExtratops,
-                                HRESULT* phrResultados, int32_t* plPosicoes) {
+HRESULT CExtratoBase::GravaLote(uint16_t iFilial, uint16_t iConta, int32_t lQuantidade,
+                                const tagREGEXT_BANPS* pRegExtratops, HRESULT* phrResultados,
+                                int32_t* plPosicoes) {
     EscopoRastreio escopo(m_pTimer, "CExtratoBase::GravaLote");
     if (lQuantidade < 0 || lQuantidade > kMaiorLoteGravacao ||
         (lQuantidade > 0 && (!pRegExtratops || !phrResultados || !plPosicoes))) {
         return E_INVALIDARG;
     }
+    SetNomeArquivo(iConta, iFilial);
     const auto n = static_cast<size_t>(lQuantidade);
     std::vector<RegistroExtrato> principais(n);
     std::vector<RegistroComplemento> complementos(n);

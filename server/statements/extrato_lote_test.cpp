@@ -74,7 +74,7 @@ TEST_F(GravacaoLote, GravaOsMesmosBytesQueUmAUm) {
     std::vector<HRESULT> resultados(lista.size(), E_FAIL);
     std::vector<int32_t> posicoes(lista.size(), -1);
     ASSERT_EQ(extrato.GravaEx(1, 2, 0, lista[0], 0, &primeira), S_OK);
-    ASSERT_EQ(extrato.GravaLote(n, lista.data(), resultados.data(), posicoes.data()), S_OK);
+    ASSERT_EQ(extrato.GravaLote(1, 2, n, lista.data(), resultados.data(), posicoes.data()), S_OK);
 
     EXPECT_EQ(resultados, umAUm);
     EXPECT_EQ(posicoes, posicoesUmAUm);
@@ -90,14 +90,14 @@ TEST_F(GravacaoLote, ListaSemEntradasValidasNaoCriaArquivos) {
     tagREGEXT_BANPS ruim = Entrada("00/00/00", 1, '+', 1, "SEM DATA");
     HRESULT resultado = S_OK;
     int32_t posicao = -1;
-    extrato.InicializaExtrato(3, 1);
-    ASSERT_EQ(extrato.GravaLote(1, &ruim, &resultado, &posicao), S_OK);
+    ASSERT_EQ(extrato.GravaLote(1, 3, 1, &ruim, &resultado, &posicao), S_OK);
     EXPECT_EQ(resultado, E_INVALIDARG);
     EXPECT_EQ(posicao, 0);
     EXPECT_FALSE(std::filesystem::exists(hives.Pasta().Em("CLE00003.001")));
-    EXPECT_EQ(extrato.GravaLote(-1, &ruim, &resultado, &posicao), E_INVALIDARG);
-    EXPECT_EQ(extrato.GravaLote(kMaiorLoteGravacao + 1, &ruim, &resultado, &posicao), E_INVALIDARG);
-    EXPECT_EQ(extrato.GravaLote(1, nullptr, &resultado, &posicao), E_INVALIDARG);
+    EXPECT_EQ(extrato.GravaLote(1, 3, -1, &ruim, &resultado, &posicao), E_INVALIDARG);
+    EXPECT_EQ(extrato.GravaLote(1, 3, kMaiorLoteGravacao + 1, &ruim, &resultado, &posicao),
+              E_INVALIDARG);
+    EXPECT_EQ(extrato.GravaLote(1, 3, 1, nullptr, &resultado, &posicao), E_INVALIDARG);
 }
 
 }  // namespace

@@ -166,7 +166,8 @@ HRESULT TQCL_Extrato::ExcluiConcCN(const tagREG_CONCCNPS& RegConcCNps) {
     return base_.ExcluiConcCN(RegConcCNps);
 }
 
-HRESULT TQCL_Extrato::GravaLote(int32_t lQuantidade, const tagREGEXT_BANPS* pRegExtratops, int32_t,
+HRESULT TQCL_Extrato::GravaLote(uint16_t iFilial, uint16_t iConta, int32_t lQuantidade,
+                                const tagREGEXT_BANPS* pRegExtratops, int32_t,
                                 HRESULT* phrResultados, int32_t* plPosicoes) {
-    return base_.GravaLote(lQuantidade, pRegExtratops, phrResultados, plPosicoes);
+    return base_.GravaLote(iFilial, iConta, lQuantidade, pRegExtratops, phrResultados, plPosicoes);
 }

@@ -72,8 +72,9 @@ class TQCL_Extrato : public ITQCL_Extrato, public ITQCL_ExtratoLote {
     HRESULT GravaConcCN(const tagREG_CONCCNPS& RegConcCNps) override;
     HRESULT BuscaConcCN(std::string* bsConcCN, uint16_t iDataIni, uint16_t iDataFim) override;
     HRESULT ExcluiConcCN(const tagREG_CONCCNPS& RegConcCNps) override;
-    HRESULT GravaLote(int32_t lQuantidade, const tagREGEXT_BANPS* pRegExtratops,
-                      int32_t lNumeroSessao, HRESULT* phrResultados, int32_t* plPosicoes) override;
+    HRESULT GravaLote(uint16_t iFilial, uint16_t iConta, int32_t lQuantidade,
+                      const tagREGEXT_BANPS* pRegExtratops, int32_t lNumeroSessao,
+                      HRESULT* phrResultados, int32_t* plPosicoes) override;
     CExtratoBase& Base() { return base_; }
 
   private:

@@ -72,8 +72,9 @@ bool LacoDeEventos::PortaComEsperaAtiva::Olha(std::chrono::steady_clock::duratio
 void LacoDeEventos::PortaComEsperaAtiva::Ajusta(bool achou,
                                                 std::chrono::steady_clock::duration depois) {
     if (achou) {
-        janela_ =
-            std::clamp<std::chrono::steady_clock::duration>(2 * depois, kMenorJanela, esperaAtiva_);
+        const std::chrono::steady_clock::duration menor =
+            std::min<std::chrono::steady_clock::duration>(kMenorJanela, esperaAtiva_);
+        janela_ = std::clamp<std::chrono::steady_clock::duration>(2 * depois, menor, esperaAtiva_);
     } else {
         janela_ = std::max<std::chrono::steady_clock::duration>(janela_ / 2, kMenorJanela);
     }

@@ -66,7 +66,8 @@ class LacoDeEventos {
 
       private:
         bool SondaFontes();
-        // Looks for at most `duracao`; true when an event came, `*achou` tells after how long.
+        // Looks for at most `duracao`; true when an event came, `*achou` then tells after how
+        // long and `*pronto` whether the port reported a wake from another thread.
         bool Olha(std::chrono::steady_clock::duration duracao,
                   std::chrono::steady_clock::duration* achou, bool* pronto);
         void Ajusta(bool achou, std::chrono::steady_clock::duration depois);

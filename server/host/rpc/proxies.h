@@ -12,6 +12,7 @@
 #include <string>
 
 #include "server/host/rpc/rivedu.capnp.h"
+#include "server/host/typelib/itqcl_extrato_lote.h"
 #include "server/host/typelib/typelib.h"
 
 namespace rivedu {
@@ -48,7 +49,7 @@ class ConexaoCliente {
     bool ativa_ = true;
 };
 
-class ProxyExtrato final : public ITQCL_Extrato {
+class ProxyExtrato final : public ITQCL_Extrato, public ITQCL_ExtratoLote {
   public:
     ProxyExtrato(std::shared_ptr<ConexaoCliente> conexao, wire::Extrato::Client objeto)
         : conexao_(std::move(conexao)),
@@ -116,6 +117,10 @@ class ProxyExtrato final : public ITQCL_Extrato {
     HRESULT GravaConcCN(const tagREG_CONCCNPS& RegConcCNps) override;
     HRESULT BuscaConcCN(std::string* bsConcCN, uint16_t iDataIni, uint16_t iDataFim) override;
     HRESULT ExcluiConcCN(const tagREG_CONCCNPS& RegConcCNps) override;
+    // A server that does not know the call answers E_NOTIMPL, and the connection stays.
+    HRESULT GravaLote(uint16_t iFilial, uint16_t iConta, int32_t lQuantidade,
+                      const tagREGEXT_BANPS* pRegExtratops, int32_t lNumeroSessao,
+                      HRESULT* phrResultados, int32_t* plPosicoes) override;
 
   private:
     std::shared_ptr<ConexaoCliente> conexao_;

@@ -508,4 +508,45 @@ HRESULT ProxyExtrato::ExcluiConcCN(const tagREG_CONCCNPS& RegConcCNps) {
     });
 }
 
+HRESULT ProxyExtrato::GravaLote(uint16_t iFilial, uint16_t iConta, int32_t lQuantidade,
+                                const tagREGEXT_BANPS* pRegExtratops, int32_t lNumeroSessao,
+                                HRESULT* phrResultados, int32_t* plPosicoes) {
+    if (lQuantidade < 0 || lQuantidade > kMaiorLoteGravacao ||
+        (lQuantidade > 0 && (!pRegExtratops || !phrResultados || !plPosicoes))) {
+        return E_INVALIDARG;
+    }
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->gravaLoteRequest();
+        pedido.setIFilial(iFilial);
+        pedido.setIConta(iConta);
+        pedido.setLQuantidade(lQuantidade);
+        pedido.setRegExtratops(
+            kj::arrayPtr(reinterpret_cast<const kj::byte*>(pRegExtratops),
+                         static_cast<size_t>(lQuantidade) * sizeof(tagREGEXT_BANPS)));
+        pedido.setLNumeroSessao(lNumeroSessao);
+        auto envio = pedido.send();
+        kj::Maybe<capnp::Response<wire::Extrato::GravaLoteResults>> recebida;
+        try {
+            recebida = envio.wait(espera);
+        } catch (const kj::Exception& e) {
+            if (e.getType() == kj::Exception::Type::UNIMPLEMENTED) {
+                return E_NOTIMPL;
+            }
+            throw;
+        }
+        KJ_IF_MAYBE (resposta, recebida) {
+            if (FAILED(resposta->getHr())) {
+                return resposta->getHr();
+            }
+            if (!RecebeInteiros(resposta->getResultados(), lQuantidade,
+                                reinterpret_cast<int32_t*>(phrResultados)) ||
+                !RecebeInteiros(resposta->getPosicoes(), lQuantidade, plPosicoes)) {
+                return E_INVALIDARG;
+            }
+            return resposta->getHr();
+        }
+        return E_UNEXPECTED;
+    });
+}
+
 }  // namespace rivedu

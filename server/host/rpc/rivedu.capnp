@@ -82,6 +82,10 @@ interface Extrato {
       -> (hr :Int32, bsConcCN :Text);
   excluiConcCN @31 (regConcCNps :Data)
       -> (hr :Int32);
+  # Ours, beside the methods above (ITQCL_ExtratoLote): lQuantidade new entries, one after the
+  # other in regExtratops, each with its result and record number.
+  gravaLote @32 (iFilial :UInt16, iConta :UInt16, lQuantidade :Int32, regExtratops :Data, lNumeroSessao :Int32)
+      -> (hr :Int32, resultados :List(Int32), posicoes :List(Int32));
 }
 
 interface Conciliacao {

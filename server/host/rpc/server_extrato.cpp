@@ -510,4 +510,32 @@ kj::Promise<void> ServidorExtrato::excluiConcCN(ExcluiConcCNContext contexto) {
     return Responde(contexto, hr);
 }
 
+kj::Promise<void> ServidorExtrato::gravaLote(GravaLoteContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    auto p = contexto.getParams();
+    const int32_t quantidade = p.getLQuantidade();
+    std::vector<tagREGEXT_BANPS> entradas;
+    if (quantidade < 0 || quantidade > kMaiorLoteGravacao ||
+        !LeLista(p.getRegExtratops(), quantidade, &entradas)) {
+        return Responde(contexto, E_INVALIDARG);
+    }
+    std::vector<HRESULT> resultados(entradas.size());
+    std::vector<int32_t> posicoes(entradas.size());
+    ITQCL_ExtratoLote* lote = ExtensaoLote(*impl_);
+    const HRESULT hr =
+        lote ? lote->GravaLote(p.getIFilial(), p.getIConta(), quantidade, entradas.data(),
+                               p.getLNumeroSessao(), resultados.data(), posicoes.data())
+             : GravaUmAUm(*impl_, p.getIFilial(), p.getIConta(), quantidade, entradas.data(),
+                          p.getLNumeroSessao(), resultados.data(), posicoes.data());
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    if (SUCCEEDED(hr)) {
+        DevolveInteiros(resultados, r.initResultados(static_cast<unsigned>(resultados.size())));
+        DevolveInteiros(posicoes, r.initPosicoes(static_cast<unsigned>(posicoes.size())));
+    }
+    return kj::READY_NOW;
+}
+
 }  // namespace rivedu

@@ -11,6 +11,7 @@
 #include <kj/debug.h>
 
 #include "server/host/rpc/rivedu.capnp.h"
+#include "server/host/typelib/itqcl_extrato_lote.h"
 #include "server/host/typelib/typelib.h"
 
 namespace rivedu {
@@ -143,6 +144,8 @@ class ServidorExtrato final : public ServidorContado<wire::Extrato::Server> {
     kj::Promise<void> gravaConcCN(GravaConcCNContext contexto) override;
     kj::Promise<void> buscaConcCN(BuscaConcCNContext contexto) override;
     kj::Promise<void> excluiConcCN(ExcluiConcCNContext contexto) override;
+    // Through the object's ITQCL_ExtratoLote, or entry by entry when it has none.
+    kj::Promise<void> gravaLote(GravaLoteContext contexto) override;
 
   private:
     std::unique_ptr<ITQCL_Extrato> impl_;

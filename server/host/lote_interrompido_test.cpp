@@ -1,0 +1,140 @@
+// A rivedu killed (kill -9) in the middle of writing a list of entries: the statement files hold
+// whole records only, every main record has its complement, and every list the client was told
+// is stored is stored.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "foundation/paths.h"
+#include "foundation/test_support.h"
+#include "server/host/rpc/activation.h"
+#include "server/host/rpc/proxies.h"
+#include "server/host/typelib/itqcl_extrato_lote.h"
+#include "server/statements/statement_records.h"
+#include "suite/instalacao_temporaria.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Entry `n` of the test: its amount tells which one it is.
+tagREGEXT_BANPS Entrada(int64_t n) {
+    tagREGEXT_BANPS e{};
+    e.Valor = CURRENCY{n};
+    std::strcpy(e.Data, "18/06/10");
+    e.Natureza = '+';
+    e.Documento = static_cast<int32_t>(n);
+    std::snprintf(e.cHistBco, sizeof e.cHistBco, "LANCAMENTO %lld", static_cast<long long>(n));
+    return e;
+}
+
+uint64_t Tamanho(const std::string& caminho) {
+    std::error_code erro;
+    const auto t = std::filesystem::file_size(caminho, erro);
+    return erro ? 0 : t;
+}
+
+TEST(LoteInterrompido, MorteNoMeioDeUmaListaDeixaRegistrosInteirosEOQueFoiConfirmado) {
+    HivesTemporarios hives;
+    const std::string socket = UsaSocketTemporario(hives.Pasta());
+    ::setenv("VOZ_SYSTEMD_DIR", hives.Pasta().Em("systemd").c_str(), 1);
+    ::unsetenv("INVOCATION_ID");
+    std::string erro;
+    ASSERT_EQ(InstalaComEmpresa(hives.Pasta(), "EMP1", VOZ_EMPRESA_TESTES, erro), S_OK) << erro;
+    ASSERT_EQ(ExecutaPrograma(RIVEDU_PATH, {"-RegServer"}).codigo, 0);
+    ASSERT_EQ(ExecutaPrograma(RIVEDU_PATH, {"-Service"}).codigo, 0);
+    std::string pasta;
+    ASSERT_TRUE(CaminhoEmpresa("CL", "EMP1", pasta));
+    const std::string principal = pasta + "/CLE00012.001";
+    const std::string complemento = pasta + "/CLC00012.001";
+
+    // A server of its own (as a service), so that this test knows its process.
+    const pid_t servidor = fork();
+    if (servidor == 0) {
+        ::setenv("INVOCATION_ID", "teste", 1);
+        execl(RIVEDU_PATH, RIVEDU_PATH, nullptr);
+        _exit(127);
+    }
+    std::shared_ptr<rivedu::ConexaoCliente> conexao;
+    for (int i = 0; i < 500 && rivedu::ConexaoCliente::Conecta(socket, &conexao) != S_OK; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(conexao);
+    conexao.reset();
+    // Lists of kMaiorLoteGravacao entries, numbered on, until the server is gone.
+    std::atomic<int64_t> confirmados{0};
+    // The connection belongs to the thread that makes it.
+    std::thread cliente([&] {
+        std::unique_ptr<ITQCL_Extrato> objeto;
+        ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), S_OK);
+        ASSERT_EQ(objeto->Inicializa("EMP1", 1, 1), S_OK);
+        ITQCL_ExtratoLote* lote = ExtensaoLote(*objeto);
+        ASSERT_NE(lote, nullptr);
+        std::vector<tagREGEXT_BANPS> lista(kMaiorLoteGravacao);
+        std::vector<HRESULT> resultados(lista.size());
+        std::vector<int32_t> posicoes(lista.size());
+        // Far more lists than the kill waits for: a server that is not killed ends the loop.
+        for (int64_t proximo = 1; proximo < 100 * kMaiorLoteGravacao;
+             proximo += kMaiorLoteGravacao) {
+            for (int32_t i = 0; i < kMaiorLoteGravacao; ++i) {
+                lista[static_cast<size_t>(i)] = Entrada(proximo + i);
+            }
+            if (lote->GravaLote(1, 12, kMaiorLoteGravacao, lista.data(), 1, resultados.data(),
+                                posicoes.data()) != S_OK) {
+                return;
+            }
+            for (int32_t i = 0; i < kMaiorLoteGravacao; ++i) {
+                ASSERT_EQ(resultados[static_cast<size_t>(i)], S_OK);
+                ASSERT_EQ(posicoes[static_cast<size_t>(i)], proximo + i);
+            }
+            confirmados = proximo + kMaiorLoteGravacao - 1;
+        }
+    });
+    // Killed while the third list's complements are being written.
+    const uint64_t alvo = (1 + 2 * uint64_t{kMaiorLoteGravacao} + kMaiorLoteGravacao / 3) *
+                          sizeof(RegistroComplemento);
+    const auto limite = std::chrono::steady_clock::now() + 60s;
+    while (Tamanho(complemento) < alvo && std::chrono::steady_clock::now() < limite) {
+    }
+    ASSERT_EQ(::kill(servidor, SIGKILL), 0);
+    int estado = 0;
+    ASSERT_EQ(waitpid(servidor, &estado, 0), servidor);
+    EXPECT_TRUE(WIFSIGNALED(estado));
+    cliente.join();
+    EXPECT_LT(confirmados.load(), 100 * kMaiorLoteGravacao)
+        << "o servidor morto não era o da conexão";
+
+    const std::string cle = LeArquivo(principal);
+    const std::string clc = LeArquivo(complemento);
+    ASSERT_EQ(cle.size() % sizeof(RegistroExtrato), 0u);
+    ASSERT_EQ(clc.size() % sizeof(RegistroComplemento), 0u);
+    const size_t principais = cle.size() / sizeof(RegistroExtrato) - 1;
+    const size_t complementos = clc.size() / sizeof(RegistroComplemento) - 1;
+    EXPECT_GE(confirmados.load(), 2 * kMaiorLoteGravacao);
+    EXPECT_GE(static_cast<int64_t>(principais), confirmados.load());
+    EXPECT_LE(principais, complementos);
+    // Every main record is the entry of its number and points at its complement.
+    for (size_t n = 1; n <= principais; ++n) {
+        RegistroExtrato r;
+        std::memcpy(&r, cle.data() + n * sizeof r, sizeof r);
+        ASSERT_EQ(r.Valor.int64, static_cast<int64_t>(n));
+        const uint32_t ponteiro = LePonteiroComplemento(r);
+        ASSERT_GE(ponteiro, 1u);
+        ASSERT_LE(ponteiro, complementos);
+        RegistroComplemento c;
+        std::memcpy(&c, clc.data() + ponteiro * sizeof c, sizeof c);
+        ASSERT_EQ(std::string(c.cHistBco), "LANCAMENTO " + std::to_string(n));
+    }
+    ::unsetenv("VOZ_RIVEDU_SOCKET");
+    ::unsetenv("VOZ_SYSTEMD_DIR");
+}
+
+}  // namespace
