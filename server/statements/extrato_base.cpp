@@ -38,10 +38,14 @@ class ParAberto {
     CArquivoDados& complemento_;
 };
 
-// Opens a statement file for writing. One that ends in a partial record (a write cut by a crash
-// or a file size limit in an older version) is cut back to its whole records first, and the event
-// log says so, so that the statement takes new entries again.
-int AbreParaGravar(CArquivoDados& arquivo, const std::string& caminho, size_t tamanho) {
+bool DataValida(const tagREGEXT_BANPS& e) {
+    return DataTextoValida(std::string_view(e.Data, strnlen(e.Data, sizeof e.Data)));
+}
+
+}  // namespace
+
+int CExtratoBase::AbreParaGravar(CArquivoDados& arquivo, const std::string& caminho,
+                                 size_t tamanho) {
     int rc = arquivo.Abre(caminho, 'G', tamanho, true);
     uint64_t cortados = 0;
     if (rc == 0) {
@@ -58,12 +62,6 @@ int AbreParaGravar(CArquivoDados& arquivo, const std::string& caminho, size_t ta
     }
     return rc;
 }
-
-bool DataValida(const tagREGEXT_BANPS& e) {
-    return DataTextoValida(std::string_view(e.Data, strnlen(e.Data, sizeof e.Data)));
-}
-
-}  // namespace
 
 CExtratoBase::CExtratoBase() = default;
 CExtratoBase::~CExtratoBase() = default;

@@ -175,6 +175,10 @@ class CExtratoBase : public CCNSBase {
     bool FilialAtiva(uint16_t iFilial) const;
 
   protected:
+    // Opens a statement file for writing. One that ends in a partial record (a write cut by a
+    // crash or a file size limit in an older version) is cut back to its whole records first, and
+    // the event log says so, so that the statement takes new entries again.
+    static int AbreParaGravar(CArquivoDados& arquivo, const std::string& caminho, size_t tamanho);
     // Checks an entry as Grava does and builds its two records.
     HRESULT PreparaEntrada(const tagREGEXT_BANPS& RegExtratops, int32_t lPosicaoIn,
                            RegistroExtrato& principal, RegistroComplemento& complemento) const;

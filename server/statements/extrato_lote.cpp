@@ -96,11 +96,11 @@ HRESULT CExtratoBase::GravaLote(uint16_t iFilial, uint16_t iConta, int32_t lQuan
             b.Fecha();
         }
     } fecha{m_arqExtrato, m_arqComplemento};
-    if (int rc = m_arqComplemento.Abre(m_sCaminhoComplemento, 'G', kTamanhoComplemento, true)) {
+    if (int rc = AbreParaGravar(m_arqComplemento, m_sCaminhoComplemento, kTamanhoComplemento)) {
         entradas.FalhamTodas(HResultDeCodigo(static_cast<uint32_t>(rc)), n);
         return S_OK;
     }
-    if (int rc = m_arqExtrato.Abre(m_sCaminhoExtrato, 'G', kTamanhoPrincipal, true)) {
+    if (int rc = AbreParaGravar(m_arqExtrato, m_sCaminhoExtrato, kTamanhoPrincipal)) {
         entradas.FalhamTodas(HResultDeCodigo(static_cast<uint32_t>(rc)), n);
         return S_OK;
     }
