@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "client/razuda/documento.h"
-#include "client/razuda/formulario_lancamento.h"
-#include "client/razuda/grade_extratos.h"
 #include "client/razuda/textos_arvore.h"
 #include "foundation/dates.h"
 #include "foundation/suite/campos_texto.h"
@@ -50,6 +48,19 @@ CRAZUDAView::CRAZUDAView(CRAZUDADoc* documento, QWidget* pai) : QTreeWidget(pai)
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
     connect(this, &QTreeWidget::currentItemChanged, this, &CRAZUDAView::SelecaoMudou);
+    SelecaoSessao* selecao = &doc_->Selecao();
+    connect(selecao, &SelecaoSessao::LancamentoForaDaGrade, this,
+            &CRAZUDAView::MostraExtratoDoLancamento);
+    connect(selecao, &SelecaoSessao::MesPedido, this,
+            [this](uint16_t filial, uint16_t conta, uint16_t mesAno, bool* mostrado) {
+                QTreeWidgetItem* mes =
+                    NoDoMes(filial, conta, QString::fromStdString(TextoNoMes(mesAno)));
+                if (mes != nullptr) {
+                    setCurrentItem(mes);
+                    scrollToItem(mes);
+                    *mostrado = true;
+                }
+            });
 }
 
 void CRAZUDAView::LimpaArvore() {
@@ -189,32 +200,20 @@ void CRAZUDAView::SelecaoMudou() {
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    CRAZUDAForm* formulario = doc_->Formulario();
-    CRAZUDAGrid* grade = doc_->Grade();
+    SelecaoSessao& selecao = doc_->Selecao();
     const QTreeWidgetItem* noFilial = Subindo(no, kNivelFilial);
-    const uint16_t filial = Dado(noFilial, kFilial);
-    formulario->DefineCodigoFilial(noFilial->text(0).left(5).trimmed().toStdString());
-    doc_->SetFilialAtual(filial);
-    doc_->SetModoInclusao(true);
-    grade->clearSelection();
-    formulario->LimpaFormulario();
-    formulario->PosicionaFoco();
+    selecao.EscolheFilial(Dado(noFilial, kFilial),
+                          noFilial->text(0).left(5).trimmed().toStdString());
     const int nivel = no->data(0, kNivel).toInt();
     if (nivel >= kNivelConta) {
-        const uint16_t conta = Dado(no, kConta);
-        doc_->SetContaAtual(conta);
-        formulario->DefineConta(conta);
         uint16_t inicio = doc_->InicioEmpresa();
         uint16_t fim = doc_->FimEmpresa();
         if (nivel == kNivelMes) {
             const uint16_t mes = Dado(no, kMesAno);
             inicio = DataDoMesAno(1, mes);
             fim = DataDoMesAno(31, mes);
-            formulario->DefineData(DataParaTexto(inicio));
         }
-        doc_->SetPeriodoAtual(inicio, fim);
-        grade->LimpaFiltroSeNaoMantido();
-        grade->CarregaLancamentos(filial, conta, inicio, fim);
+        selecao.EscolheExtrato(Dado(no, kConta), inicio, fim, nivel == kNivelMes);
     }
     QGuiApplication::restoreOverrideCursor();
 }
@@ -278,23 +277,8 @@ int CRAZUDAView::LarguraNecessaria() const {
            medidas.averageCharWidth();
 }
 
-void CRAZUDAView::RegistraLancamento(const tagREGEXT_BANPS& e) {
-    CRAZUDAGrid* grade = doc_->Grade();
-    if (doc_->EmAlteracao()) {
-        grade->SubstituiLinha(e);
-        return;
-    }
+void CRAZUDAView::MostraExtratoDoLancamento(const tagREGEXT_BANPS& e) {
     const uint16_t data = DataDoLancamento(e);
-    const QTreeWidgetItem* atual = currentItem();
-    const bool gradeMostra = atual != nullptr && atual->data(0, kNivel).toInt() >= kNivelConta &&
-                             Dado(atual, kFilial) == e.iFilial && Dado(atual, kConta) == e.iConta &&
-                             DataNoPeriodo(data, doc_->InicioAtual(), doc_->FimAtual());
-    if (gradeMostra) {
-        grade->AdicionaLinha(e);
-        return;
-    }
-    // The grid shows another account or period: the tree gets the entry's branch and account
-    // when missing, and the entry's month is selected, which loads the grid with it.
     _REG_INDEX_FILIALPS filial{e.iFilial, 0};
     QTreeWidgetItem* noFilial = nullptr;
     const std::string chaveFilial = ChaveFilial(TextoFilial(e.iFilial));

@@ -1,5 +1,7 @@
 // CRAZUDAView: the tree of the company's branches, their bank accounts and the months of the
-// tree period. Selecting a node loads the grid with the entries of that account and period.
+// tree period. Selecting a node chooses that branch, or that account and period, in the session's
+// selection (which the grid and the form show). A new entry saved in a statement the grid does not
+// show, and a report link's month, move the tree to it.
 #pragma once
 
 #include <QTreeWidget>
@@ -19,9 +21,9 @@ class CRAZUDAView : public QTreeWidget {
 
     void ConstroiArvore();
     void LimpaArvore();
-    // After an inclusion: the entry's branch and account (and months) appear when missing, and
-    // the entry's month is selected.
-    void RegistraLancamento(const tagREGEXT_BANPS& e);
+    // After an inclusion the grid does not show: the entry's branch and account (and months)
+    // appear when missing, and the entry's month is selected.
+    void MostraExtratoDoLancamento(const tagREGEXT_BANPS& e);
     // The node of a month under an account: "MM/YY"; null when absent.
     QTreeWidgetItem* NoDoMes(uint16_t filial, uint16_t conta, const QString& mes) const;
     // Selects, after a rebuild, the node that stands for a selection the tree made before: the

@@ -1,14 +1,8 @@
 #include "client/razuda/detalhamento.h"
 
-#include <QItemSelectionModel>
-
-#include "client/razuda/arvore_extratos.h"
 #include "client/razuda/comando_detalhamento.h"
 #include "client/razuda/documento.h"
-#include "client/razuda/grade_extratos.h"
 #include "client/razuda/mensagens_qt.h"
-#include "client/razuda/modelo_lancamentos.h"
-#include "client/razuda/textos_arvore.h"
 #include "foundation/dates.h"
 
 namespace {
@@ -30,53 +24,26 @@ QString Resumo(const std::string& texto) {
     return resumo;
 }
 
-// The row of the grid that shows the entry; -1 when none does.
-int LinhaDoLancamento(CRAZUDAGrid* grade, const ComandoDetalhamento& c) {
-    auto* modelo = qobject_cast<ModeloLancamentos*>(grade->model());
-    for (int linha = 0; modelo != nullptr && linha < modelo->rowCount(); ++linha) {
-        const tagREGEXT_BANPS& e = modelo->LancamentoDaLinha(linha);
-        if (e.Posicao == c.posicao && e.iFilial == c.filial && e.iConta == c.conta) {
-            return linha;
-        }
-    }
-    return -1;
-}
-
 bool SelecionaLancamento(CRAZUDADoc* doc, const ComandoDetalhamento& c) {
-    CRAZUDAView* arvore = doc->Arvore();
-    CRAZUDAGrid* grade = doc->Grade();
-    if (!doc->ModoExtratos() || arvore == nullptr || grade == nullptr) {
+    if (!doc->ModoExtratos()) {
         MostraAviso(QStringLiteral("Para ver o lançamento %1, passe a janela principal para o modo "
                                    "Extratos Bancários.")
                         .arg(Referencia(c)));
         return false;
     }
-    QTreeWidgetItem* mes =
-        arvore->NoDoMes(c.filial, c.conta, QString::fromStdString(TextoNoMes(c.mesAno)));
-    if (mes == nullptr) {
+    SelecaoSessao& selecao = doc->Selecao();
+    if (!selecao.PedeMes(c.filial, c.conta, c.mesAno)) {
         MostraAviso(QStringLiteral("O mês do lançamento %1 não está na árvore de extratos desta "
                                    "conta. Verifique o período da árvore.")
                         .arg(Referencia(c)));
         return false;
     }
-    arvore->setCurrentItem(mes);
-    arvore->scrollToItem(mes);
-    const int linha = LinhaDoLancamento(grade, c);
-    if (linha < 0) {
+    if (!selecao.PedeLinha(c.filial, c.conta, c.posicao)) {
         MostraAviso(QStringLiteral("O lançamento %1 não está na lista: ele foi excluído ou está "
                                    "fora do filtro.")
                         .arg(Referencia(c)));
         return false;
     }
-    const QModelIndex indice = grade->model()->index(linha, 0);
-    grade->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::NoUpdate);
-    grade->selectionModel()->select(
-        indice, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grade->scrollTo(indice);
-    QWidget* janela = grade->window();
-    janela->raise();
-    janela->activateWindow();
-    grade->setFocus();
     return true;
 }
 

@@ -2,15 +2,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <cstdio>
 
-#include "client/razuda/arvore_extratos.h"
 #include "client/razuda/cursor_espera.h"
-#include "client/razuda/formulario_lancamento.h"
-#include "client/razuda/grade_extratos.h"
-#include "client/razuda/leiaute_form.h"
-#include "client/razuda/leiaute_grid.h"
 #include "client/razuda/mensagens_qt.h"
 #include "client/razuda/perfil.h"
 #include "client/sessao/sessao_cliente.h"
@@ -65,8 +61,10 @@ bool Desconexao(HRESULT hr) {
 CRAZUDADoc::CRAZUDADoc(const CTQParametros& parametros, EscolhaEmpresa escolha)
     : parametros_(parametros),
       escolha_(escolha),
-      modoExtratos_(!parametros.bLeiaute),
-      titulo_(QStringLiteral("Conciliação Bancária")) {}
+      selecao_(!parametros.bLeiaute),
+      titulo_(QStringLiteral("Conciliação Bancária")) {
+    connect(&selecao_, &SelecaoSessao::EstadoMudou, this, &CRAZUDADoc::EstadoMudou);
+}
 
 CRAZUDADoc::~CRAZUDADoc() {
     LiberaServidores();
@@ -74,7 +72,6 @@ CRAZUDADoc::~CRAZUDADoc() {
 
 bool CRAZUDADoc::NovoDocumento(QWidget* janela) {
     janela_ = janela;
-    modoExtratos_ = !parametros_.bLeiaute;
     if (!EscolheEmpresa(janela)) {
         return false;
     }
@@ -87,7 +84,7 @@ bool CRAZUDADoc::NovoDocumento(QWidget* janela) {
     } else {
         AtivaModoExtratos();
     }
-    ReconstroiVisoes();
+    emit PaineisReconstroem();
     return true;
 }
 
@@ -99,7 +96,7 @@ void CRAZUDADoc::FechaDocumento() {
 bool CRAZUDADoc::EscolheEmpresa(QWidget* janela) {
     if (EmpresaFixa()) {
         EncerraSessao();
-        empresa_ = parametros_.empresa;
+        selecao_.MudaEmpresa(parametros_.empresa);
         usuario_ = static_cast<uint16_t>(parametros_.iUsuario);
         sessao_ = parametros_.lSessao;
     } else {
@@ -109,7 +106,7 @@ bool CRAZUDADoc::EscolheEmpresa(QWidget* janela) {
             return false;
         }
         EncerraSessao();
-        empresa_ = empresa;
+        selecao_.MudaEmpresa(empresa);
         usuario_ = usuario;
     }
     // A new company starts a new usage record: the position of the last one belongs to the
@@ -129,7 +126,7 @@ bool CRAZUDADoc::EscolheEmpresa(QWidget* janela) {
 void CRAZUDADoc::RegistraUso() {
     std::unique_ptr<IUserSessions> sessoes;
     if (SUCCEEDED(
-            CriaEInicializa(sessoes, [&](IUserSessions& s) { return s.Inicializa(empresa_); }))) {
+            CriaEInicializa(sessoes, [&](IUserSessions& s) { return s.Inicializa(Empresa()); }))) {
         int32_t nova = posicaoUso_;
         if (SUCCEEDED(sessoes->WriteUsageLog(uso_, posicaoUso_, &nova))) {
             posicaoUso_ = nova;
@@ -145,7 +142,7 @@ void CRAZUDADoc::EncerraSessao() {
     HRESULT hr = CriaServico(sessoes);
     if (FAILED(hr)) {
         TrataErro(hr, 202916, 23, kFonte, __LINE__);
-    } else if (hr = sessoes->Inicializa(empresa_); FAILED(hr)) {
+    } else if (hr = sessoes->Inicializa(Empresa()); FAILED(hr)) {
         TrataErro(hr, 202924, 23, kFonte, __LINE__);
     } else if (hr = sessoes->EndSession(sessao_); FAILED(hr)) {
         TrataErro(hr, 202932, 23, kFonte, __LINE__);
@@ -156,7 +153,7 @@ void CRAZUDADoc::EncerraSessao() {
 }
 
 bool CRAZUDADoc::InicializaEmpresa() {
-    CTQParametroInicializacao parametros(empresa_, usuario_, sessao_, kSistemaCliente);
+    CTQParametroInicializacao parametros(Empresa(), usuario_, sessao_, kSistemaCliente);
     const uint16_t controles[] = {kAcessoExtratos, kAcessoLeiautes};
     parametros.SetControlesAcesso(2, controles);
     CTQDadosInicializacao dados;
@@ -166,7 +163,7 @@ bool CRAZUDADoc::InicializaEmpresa() {
     if (FAILED(hr)) {
         MostraAviso(
             QStringLiteral("Não foi possível abrir a empresa \"%1\".\n%2")
-                .arg(QString::fromStdString(empresa_), QString::fromStdString(DescreveErro(hr))));
+                .arg(QString::fromStdString(Empresa()), QString::fromStdString(DescreveErro(hr))));
         acessoExtratos_ = acessoLeiautes_ = false;
         LiberaServidores();
         return false;
@@ -182,9 +179,9 @@ bool CRAZUDADoc::InicializaEmpresa() {
         LiberaServidores();
         return false;
     }
-    conexaoFilial_.Inicializa(empresa_, usuario_, sessao_);
-    conexaoBanco_.Inicializa(empresa_, usuario_, sessao_, 'C');
-    conexaoPlano_.Inicializa(empresa_, usuario_, sessao_, 'C', '0', '0');
+    conexaoFilial_.Inicializa(Empresa(), usuario_, sessao_);
+    conexaoBanco_.Inicializa(Empresa(), usuario_, sessao_, 'C');
+    conexaoPlano_.Inicializa(Empresa(), usuario_, sessao_, 'C', '0', '0');
     if (!CriaObjetosServidor()) {
         return false;
     }
@@ -197,7 +194,7 @@ bool CRAZUDADoc::InicializaEmpresa() {
         uint32_t codigo = 0;
         if (FAILED(r)) {
             codigo = 202797;
-        } else if (r = contabil->Inicializa(empresa_, usuario_, sessao_); FAILED(r)) {
+        } else if (r = contabil->Inicializa(Empresa(), usuario_, sessao_); FAILED(r)) {
             codigo = 202801;
         } else if (r = contabil->Refresh(); FAILED(r)) {
             codigo = 202819;
@@ -232,7 +229,7 @@ bool CRAZUDADoc::InicializaEmpresa() {
         PerfilAplicacao::LeInteiro("Configurar Arvore", "Periodo Inicial", 0));
     fimArvore_ =
         static_cast<uint16_t>(PerfilAplicacao::LeInteiro("Configurar Arvore", "Periodo Final", 0));
-    SetModoInclusao(true);
+    InclusaoNosDoisModos();
     return true;
 }
 
@@ -253,7 +250,7 @@ bool CRAZUDADoc::CriaObjetosServidor() {
             TrataErro(hr, 202762, 40, kFonte, __LINE__);
         }
     }
-    if (const HRESULT hr = extrato_->Inicializa(empresa_, usuario_, sessao_); FAILED(hr)) {
+    if (const HRESULT hr = extrato_->Inicializa(Empresa(), usuario_, sessao_); FAILED(hr)) {
         LiberaServidores();
         TrataErro(hr, 202789, 39, kFonte, __LINE__);
         return false;
@@ -262,7 +259,7 @@ bool CRAZUDADoc::CriaObjetosServidor() {
 }
 
 bool CRAZUDADoc::VerificaAcesso() const {
-    return modoExtratos_ ? acessoExtratos_ : acessoLeiautes_;
+    return ModoExtratos() ? acessoExtratos_ : acessoLeiautes_;
 }
 
 void CRAZUDADoc::LiberaServidores() {
@@ -275,12 +272,10 @@ void CRAZUDADoc::LiberaServidores() {
 }
 
 void CRAZUDADoc::AtivaModoExtratos() {
-    modoExtratos_ = true;
     SetTitulo(QString::fromUtf8(kTituloExtratos) + " - " + QString::fromStdString(razaoSocial_));
 }
 
 void CRAZUDADoc::AtivaModoLeiautes() {
-    modoExtratos_ = false;
     SetTitulo(QString::fromUtf8(kTituloLeiautes) + " - " + QString::fromStdString(razaoSocial_));
 }
 
@@ -290,9 +285,9 @@ void CRAZUDADoc::SetTitulo(const QString& titulo) {
     emit EstadoMudou();
 }
 
-void CRAZUDADoc::SetModoInclusao(bool b) {
-    inclusao_ = b;
-    emit EstadoMudou();
+void CRAZUDADoc::InclusaoNosDoisModos() {
+    selecao_.SetInclusao(true);
+    selecao_.SetLeiauteEmInclusao(true);
 }
 
 void CRAZUDADoc::SetPeriodoArvore(uint16_t inicio, uint16_t fim) {
@@ -300,51 +295,11 @@ void CRAZUDADoc::SetPeriodoArvore(uint16_t inicio, uint16_t fim) {
     fimArvore_ = fim;
 }
 
-void CRAZUDADoc::SetPeriodoAtual(uint16_t inicio, uint16_t fim) {
-    inicioAtual_ = inicio;
-    fimAtual_ = fim;
-}
-
-void CRAZUDADoc::ReconstroiVisoes() {
-    const uint16_t filial = filialAtual_;
-    const uint16_t conta = contaAtual_;
-    const uint16_t inicio = inicioAtual_;
-    const uint16_t fim = fimAtual_;
-    arvore_->LimpaArvore();
-    arvore_->ConstroiArvore();
-    arvore_->setEnabled(true);
-    if (modoExtratos_) {
-        formulario_->HabilitaFormulario(true);
-        formulario_->IniciaEmpresa();
-        grade_->SetEmpresaImpressao(QString::fromStdString(empresa_));
-        grade_->Habilita(true);
-    }
-    // The tree keeps its place: selecting the node again reloads the grid and clears the form for
-    // it; a selection the tree no longer has leaves nothing selected and the grid empty.
-    if (!arvore_->RestauraSelecao(filial, conta, inicio, fim)) {
-        filialAtual_ = contaAtual_ = inicioAtual_ = fimAtual_ = 0;
-        grade_->LimpaGrade();
-        if (modoExtratos_) {
-            formulario_->LimpaFormulario();
-        }
-    }
-    if (!modoExtratos_) {
-        gradeLeiautes_->SetEmpresaImpressao(QString::fromStdString(empresa_));
-        gradeLeiautes_->Habilita(true);
-        gradeLeiautes_->Carrega();
-        formularioLeiaute_->Habilita(true);
-        formularioLeiaute_->NovoLeiaute();
-    }
-}
-
 void CRAZUDADoc::AbrirEmpresa() {
     CursorEspera espera;
     if (!EscolheEmpresa(janela_)) {
         return;
     }
-    filialAtual_ = contaAtual_ = inicioAtual_ = fimAtual_ = 0;
-    // Nothing of the previous company stays in the form: its branch, account and entry.
-    formulario_->LimpaTudo();
     InicializaEmpresa();
     if (!VerificaAcesso()) {
         if (EmpresaAberta()) {
@@ -352,10 +307,10 @@ void CRAZUDADoc::AbrirEmpresa() {
         }
     } else {
         DesenhoCongelado congelado(janela_);
-        ReconstroiVisoes();
+        emit PaineisReconstroem();
     }
-    SetModoInclusao(true);
-    if (modoExtratos_) {
+    InclusaoNosDoisModos();
+    if (ModoExtratos()) {
         AtivaModoExtratos();
     } else {
         AtivaModoLeiautes();
@@ -366,27 +321,14 @@ void CRAZUDADoc::FecharEmpresa() {
     CursorEspera espera;
     DesenhoCongelado congelado(janela_);
     EncerraSessao();
-    empresa_.clear();
+    selecao_.MudaEmpresa(std::string());
     usuario_ = 0;
     testarEnter_ = false;
     acessoExtratos_ = acessoLeiautes_ = false;
     supervisor_ = false;
     razaoSocial_.clear();
-    filialAtual_ = contaAtual_ = inicioAtual_ = fimAtual_ = 0;
-    arvore_->LimpaArvore();
-    arvore_->setEnabled(false);
-    // In either mode: the statements' panes keep nothing of the closed company.
-    formulario_->LimpaTudo();
-    formulario_->HabilitaFormulario(false);
-    grade_->Habilita(false);
-    if (modoExtratos_) {
-        SetTitulo(QString::fromUtf8(kTituloExtratos));
-    } else {
-        formularioLeiaute_->NovoLeiaute();
-        gradeLeiautes_->Habilita(false);
-        formularioLeiaute_->Habilita(false);
-        SetTitulo(QString::fromUtf8(kTituloLeiautes));
-    }
+    emit PaineisFecham();
+    SetTitulo(QString::fromUtf8(ModoExtratos() ? kTituloExtratos : kTituloLeiautes));
 }
 
 void CRAZUDADoc::Atualizar() {
@@ -399,13 +341,13 @@ void CRAZUDADoc::Atualizar() {
     }
     {
         DesenhoCongelado congelado(janela_);
-        ReconstroiVisoes();
+        emit PaineisReconstroem();
     }
-    SetModoInclusao(true);
+    InclusaoNosDoisModos();
 }
 
 void CRAZUDADoc::ModoExtratos(bool extratos) {
-    if (extratos == modoExtratos_) {
+    if (extratos == ModoExtratos()) {
         return;
     }
     if (!(extratos ? acessoExtratos_ : acessoLeiautes_)) {
@@ -416,22 +358,11 @@ void CRAZUDADoc::ModoExtratos(bool extratos) {
     emit MostraPaineis(extratos);
     if (extratos) {
         AtivaModoExtratos();
-        // The layouts' alteration state is not the entry form's: the form comes back in
-        // inclusion, with no entry loaded.
-        SetModoInclusao(true);
-        formulario_->HabilitaFormulario(true);
-        formulario_->IniciaEmpresa();
-        formulario_->LimpaFormulario();
-        grade_->Habilita(true);
-        grade_->CarregaLancamentos(filialAtual_, contaAtual_, inicioAtual_, fimAtual_);
     } else {
         AtivaModoLeiautes();
-        SetModoInclusao(true);
-        gradeLeiautes_->Habilita(true);
-        gradeLeiautes_->Carrega();
-        formularioLeiaute_->Habilita(true);
-        formularioLeiaute_->NovoLeiaute();
     }
+    // Each mode's form has its own inclusion or alteration: both start again in inclusion.
+    selecao_.MudaModo(extratos);
 }
 
 HRESULT CRAZUDADoc::GravaLancamento() {
@@ -440,7 +371,8 @@ HRESULT CRAZUDADoc::GravaLancamento() {
     }
     int32_t posicao = 0;
     HRESULT hr;
-    if (EmAlteracao()) {
+    const bool alteracao = !selecao_.EmInclusao();
+    if (alteracao) {
         hr = extrato_->Grava(static_cast<int32_t>(lancamento_.Posicao), lancamento_, sessao_,
                              &posicao);
         if (SUCCEEDED(hr)) {
@@ -457,17 +389,13 @@ HRESULT CRAZUDADoc::GravaLancamento() {
     RegistraUso();
     if (FAILED(hr)) {
         TrataErro(hr, 202941, 39, kFonte, __LINE__);
-    } else if (EmAlteracao()) {
-        grade_->SubstituiLinha(lancamento_);
     }
     return hr;
 }
 
 void CRAZUDADoc::RegistraExclusoes(int quantidade) {
     if (quantidade > 0) {
-        formulario_->LimpaFormulario();
-        SetModoInclusao(true);
-        formulario_->PosicionaFoco();
+        selecao_.VoltaInclusao();
         uso_.iExclusoes = static_cast<uint16_t>(uso_.iExclusoes + quantidade);
         uso_.iHoraFim = MinutosAgora();
         RegistraUso();
@@ -498,6 +426,6 @@ void CRAZUDADoc::TrataErro(HRESULT hr, uint32_t codigo, uint32_t componente, con
                   "Código do erro: %u   Componente: %u\nOrigem: %s, linha %d", codigo, componente,
                   fonte, linha);
     MostraCaixa("Não foi possível concluir a operação.\n\n" + DescreveErro(hr) + "\n\n" + detalhe +
-                    (empresa_.empty() ? std::string() : "\nEmpresa: " + empresa_),
+                    (Empresa().empty() ? std::string() : "\nEmpresa: " + Empresa()),
                 kTituloMensagens, MB_OK | MB_ICONHAND, true);
 }

@@ -1,8 +1,8 @@
-// CRAZUDADoc: the open company's session. It holds the company, user and session, the user's
-// rights, the company and tree periods, the current selection of the tree, the mode (statements or
-// layouts) and the form's inclusion/alteration state, the server's business objects and the
-// suite's connections; it runs the commands that open, close and refresh the company and keeps the
-// session usage log. The views register themselves here.
+// CRAZUDADoc: the open company's session. It holds the user and session, the user's rights, the
+// company and tree periods, the server's business objects and the suite's connections; it runs the
+// commands that open, close and refresh the company and switch the mode, and keeps the session
+// usage log. What is chosen (company, statement, entry, mode, inclusion or alteration) is owned by
+// its SelecaoSessao. It knows no view: the panes follow its signals and the selection's.
 #pragma once
 
 #include <QObject>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "client/razuda/parametros.h"
+#include "client/razuda/selecao_sessao.h"
 #include "foundation/hresult.h"
 #include "foundation/suite/conexao_banco.h"
 #include "foundation/suite/conexao_filial.h"
@@ -21,11 +22,6 @@
 #include "suite/inicializacao.h"
 
 class QWidget;
-class CRAZUDAView;
-class CRAZUDAGrid;
-class CRAZUDAForm;
-class CLeiauteGrid;
-class CLeiauteForm;
 
 // Asks the user for a company and a user number (the suite's company selection); false when
 // cancelled. Set by the program; tests replace it.
@@ -51,14 +47,17 @@ class CRAZUDADoc : public QObject {
     void ModoExtratos(bool extratos);  // 32796 (true) and 32797 (false)
 
     bool EmpresaFixa() const { return !parametros_.empresa.empty(); }
-    bool EmpresaAberta() const { return !empresa_.empty(); }
-    bool ModoExtratos() const { return modoExtratos_; }
-    void SetModoInclusao(bool b);
-    void SetModoAlteracao(bool b) { SetModoInclusao(!b); }
-    bool EmInclusao() const { return inclusao_; }
-    bool EmAlteracao() const { return !inclusao_; }
+    bool EmpresaAberta() const { return !Empresa().empty(); }
+    bool ModoExtratos() const { return selecao_.ModoExtratos(); }
+    // The form of the current mode is in inclusion (or alteration).
+    bool EmInclusao() const { return selecao_.EmInclusaoNoModo(); }
+    bool EmAlteracao() const { return !EmInclusao(); }
 
-    const std::string& Empresa() const { return empresa_; }  // UTF-8
+    // What the session has chosen.
+    SelecaoSessao& Selecao() { return selecao_; }
+    const SelecaoSessao& Selecao() const { return selecao_; }
+
+    const std::string& Empresa() const { return selecao_.Empresa(); }  // UTF-8
     uint16_t Usuario() const { return usuario_; }
     int32_t Sessao() const { return sessao_; }
     const std::string& RazaoSocial() const { return razaoSocial_; }
@@ -72,14 +71,11 @@ class CRAZUDADoc : public QObject {
     uint16_t FimArvore() const { return fimArvore_; }
     void SetPeriodoArvore(uint16_t inicio, uint16_t fim);
 
-    // What the tree selection last chose.
-    uint16_t FilialAtual() const { return filialAtual_; }
-    uint16_t ContaAtual() const { return contaAtual_; }
-    uint16_t InicioAtual() const { return inicioAtual_; }
-    uint16_t FimAtual() const { return fimAtual_; }
-    void SetFilialAtual(uint16_t filial) { filialAtual_ = filial; }
-    void SetContaAtual(uint16_t conta) { contaAtual_ = conta; }
-    void SetPeriodoAtual(uint16_t inicio, uint16_t fim);
+    // The statement the tree last chose (the selection's).
+    uint16_t FilialAtual() const { return selecao_.Filial(); }
+    uint16_t ContaAtual() const { return selecao_.Conta(); }
+    uint16_t InicioAtual() const { return selecao_.Inicio(); }
+    uint16_t FimAtual() const { return selecao_.Fim(); }
 
     // Server objects (null while not created, or after the server went away) and the suite's
     // connections.
@@ -90,11 +86,13 @@ class CRAZUDADoc : public QObject {
     CConexaoBanco& ConexaoBanco() { return conexaoBanco_; }
     CConexaoPlano& ConexaoPlano() { return conexaoPlano_; }
 
-    // The entry the form saves and the save itself (Grava with the session; the usage log
-    // counts it). Gives the HRESULT of Grava.
+    // The entry the form saves and the save itself (Grava with the session, at the loaded
+    // entry's record number when the statements form is in alteration; the usage log counts
+    // it). Gives the HRESULT of Grava.
     tagREGEXT_BANPS& LancamentoGravado() { return lancamento_; }
     HRESULT GravaLancamento();
-    // After a deletion of `quantidade` entries: counted in the usage log.
+    // After a deletion of `quantidade` entries: the form goes back to inclusion; counted in the
+    // usage log.
     void RegistraExclusoes(int quantidade);
     // The session's usage record as last reported to the usage log.
     const REG_USO_SESSAO& Uso() const { return uso_; }
@@ -103,18 +101,6 @@ class CRAZUDADoc : public QObject {
     // company, the source and line. A lost server connection releases the server objects; the
     // next "Atualizar" (F5) creates them again.
     void TrataErro(HRESULT hr, uint32_t codigo, uint32_t componente, const char* fonte, int linha);
-
-    // View links.
-    void Registra(CRAZUDAView* v) { arvore_ = v; }
-    void Registra(CRAZUDAGrid* v) { grade_ = v; }
-    void Registra(CRAZUDAForm* v) { formulario_ = v; }
-    void Registra(CLeiauteGrid* v) { gradeLeiautes_ = v; }
-    void Registra(CLeiauteForm* v) { formularioLeiaute_ = v; }
-    CRAZUDAView* Arvore() const { return arvore_; }
-    CRAZUDAGrid* Grade() const { return grade_; }
-    CRAZUDAForm* Formulario() const { return formulario_; }
-    CLeiauteGrid* GradeLeiautes() const { return gradeLeiautes_; }
-    CLeiauteForm* FormularioLeiaute() const { return formularioLeiaute_; }
 
     // The caption the main window shows.
     const QString& Titulo() const { return titulo_; }
@@ -126,6 +112,11 @@ class CRAZUDADoc : public QObject {
     void EstadoMudou();
     // The frame must show the panes of a mode.
     void MostraPaineis(bool extratos);
+    // The panes show the open company again (start-up, another company, "Atualizar"), keeping
+    // the selection where the tree still has it.
+    void PaineisReconstroem();
+    // The company was closed: the panes keep nothing of it and are disabled.
+    void PaineisFecham();
 
   private:
     bool EscolheEmpresa(QWidget* janela);
@@ -137,14 +128,14 @@ class CRAZUDADoc : public QObject {
     void AtivaModoExtratos();
     void AtivaModoLeiautes();
     void SetTitulo(const QString& titulo);
-    void ReconstroiVisoes();
+    void InclusaoNosDoisModos();
     bool CriaObjetosServidor();
 
     CTQParametros parametros_;
     EscolhaEmpresa escolha_;
     QWidget* janela_ = nullptr;
 
-    std::string empresa_;
+    SelecaoSessao selecao_;
     uint16_t usuario_ = 0;
     int32_t sessao_ = 0;
     std::string razaoSocial_;
@@ -157,12 +148,6 @@ class CRAZUDADoc : public QObject {
     uint16_t fimEmpresa_ = 0;
     uint16_t inicioArvore_ = 0;
     uint16_t fimArvore_ = 0;
-    uint16_t filialAtual_ = 0;
-    uint16_t contaAtual_ = 0;
-    uint16_t inicioAtual_ = 0;
-    uint16_t fimAtual_ = 0;
-    bool modoExtratos_ = true;
-    bool inclusao_ = true;
     QString titulo_;
 
     std::unique_ptr<ITQCL_Extrato> extrato_;
@@ -176,10 +161,4 @@ class CRAZUDADoc : public QObject {
     tagREGEXT_BANPS lancamento_{};
     REG_USO_SESSAO uso_{};
     int32_t posicaoUso_ = 0;
-
-    CRAZUDAView* arvore_ = nullptr;
-    CRAZUDAGrid* grade_ = nullptr;
-    CRAZUDAForm* formulario_ = nullptr;
-    CLeiauteGrid* gradeLeiautes_ = nullptr;
-    CLeiauteForm* formularioLeiaute_ = nullptr;
 };

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <utility>
 
-#include "client/razuda/arvore_extratos.h"
 #include "client/razuda/campos.h"
 #include "client/razuda/documento.h"
 #include "client/razuda/lancamento_conferido.h"
@@ -112,8 +111,25 @@ CRAZUDAForm::CRAZUDAForm(CRAZUDADoc* documento, QWidget* pai) : QWidget(pai), do
     connect(ok_, &QPushButton::clicked, this, &CRAZUDAForm::Grava);
     connect(cancelar_, &QPushButton::clicked, this, [this] { window()->close(); });
     connect(doc_, &CRAZUDADoc::EstadoMudou, this, &CRAZUDAForm::SincronizaModo);
-
-    doc_->Registra(this);
+    SelecaoSessao* selecao = &doc_->Selecao();
+    connect(selecao, &SelecaoSessao::EmpresaMudou, this, &CRAZUDAForm::LimpaTudo);
+    connect(selecao, &SelecaoSessao::FilialEscolhida, this, [this](const std::string& codigo) {
+        DefineCodigoFilial(codigo);
+        LimpaFormulario();
+        PosicionaFoco();
+    });
+    connect(selecao, &SelecaoSessao::ExtratoEscolhido, this, [this](bool mes) {
+        DefineConta(doc_->Selecao().Conta());
+        if (mes) {
+            DefineData(DataParaTexto(doc_->Selecao().Inicio()));
+        }
+    });
+    connect(selecao, &SelecaoSessao::LancamentoCarregado, this, &CRAZUDAForm::CarregaLancamento);
+    connect(selecao, &SelecaoSessao::LancamentoLimpo, this, [this] {
+        LimpaFormulario();
+        PreparaInclusao();
+        PosicionaFoco();
+    });
 }
 
 CRAZUDAForm::~CRAZUDAForm() = default;
@@ -311,7 +327,6 @@ void CRAZUDAForm::MostraConta() {
 
 void CRAZUDAForm::CarregaLancamento(uint16_t filial, uint16_t conta, const tagREGEXT_BANPS& e) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    carregado_ = e;
     conciliadoCarregado_ = e.lNumeroConciliacao > 0;
 
     campoFilial_->SetFilial(filial);
@@ -385,7 +400,6 @@ void CRAZUDAForm::LimpaTudo() {
     regras_.clear();
     indiceRegras_.clear();
     codigoMovimento_->clear();
-    carregado_ = {};
     legenda_->setText(QStringLiteral("Inclusão"));
 }
 
@@ -469,8 +483,9 @@ bool CRAZUDAForm::Valida() {
 }
 
 void CRAZUDAForm::PreencheLancamento(tagREGEXT_BANPS& e) const {
-    const bool alteracao = doc_->EmAlteracao();
-    e = alteracao ? carregado_ : tagREGEXT_BANPS{};
+    const tagREGEXT_BANPS& carregado = doc_->Selecao().Lancamento();
+    const bool alteracao = !doc_->Selecao().EmInclusao();
+    e = alteracao ? carregado : tagREGEXT_BANPS{};
     e.Valor = valor_->Valor();
     e.Conciliado = 'N';
     e.Natureza = sinal_->currentIndex() == kSinalMenos ? '-' : '+';
@@ -481,15 +496,14 @@ void CRAZUDAForm::PreencheLancamento(tagREGEXT_BANPS& e) const {
     // A code or description shown unchanged keeps its stored bytes: codes read from bank files
     // are longer than the ones typed here.
     const QString codigo = codigoMovimento_->currentText();
-    if (!alteracao ||
-        codigo != Texto(carregado_.cCodigoMvtoBco, sizeof carregado_.cCodigoMvtoBco)) {
+    if (!alteracao || codigo != Texto(carregado.cCodigoMvtoBco, sizeof carregado.cCodigoMvtoBco)) {
         CopiaTexto(codigo, e.cCodigoMvtoBco, sizeof e.cCodigoMvtoBco, kTamanhoCodigoDigitado);
     }
     const QString historico = descricaoMovimento_->text();
-    if (!alteracao || historico != Texto(carregado_.cHistBco, sizeof carregado_.cHistBco)) {
+    if (!alteracao || historico != Texto(carregado.cHistBco, sizeof carregado.cHistBco)) {
         CopiaTexto(historico, e.cHistBco, sizeof e.cHistBco, sizeof e.cHistBco - 1);
     }
-    e.iFilial = doc_->FilialAtual();
+    e.iFilial = doc_->Selecao().Filial();
     e.iConta = conta_;
 }
 
@@ -512,23 +526,22 @@ bool CRAZUDAForm::Grava() {
                            "novo."));
         return false;
     }
-    if (filial_ != doc_->FilialAtual() || conta_ != doc_->ContaAtual()) {
-        doc_->SetFilialAtual(filial_);
-        doc_->SetContaAtual(conta_);
-    }
+    SelecaoSessao& selecao = doc_->Selecao();
+    selecao.MudaFilialConta(filial_, conta_);
     // An alteration writes at the loaded entry's record number: the record there, in the
     // statement the form names, must be that entry.
+    const bool alteracao = !selecao.EmInclusao();
+    const tagREGEXT_BANPS carregado = selecao.Lancamento();
     bool confere = true;
-    const HRESULT hr = doc_->EmAlteracao()
-                           ? ConfereLancamento(*extrato, filial_, conta_, carregado_, &confere)
-                           : extrato->InicializaExtrato(conta_, filial_);
+    const HRESULT hr = alteracao ? ConfereLancamento(*extrato, filial_, conta_, carregado, &confere)
+                                 : extrato->InicializaExtrato(conta_, filial_);
     if (FAILED(hr)) {
         // Saving now would write to the statement of the account opened before.
         doc_->TrataErro(hr, 203106, 39, kFonte, __LINE__);
         return false;
     }
     if (!confere) {
-        AvisaLancamentoDiferente(filial_, conta_, carregado_);
+        AvisaLancamentoDiferente(filial_, conta_, carregado);
         return false;
     }
     tagREGEXT_BANPS& e = doc_->LancamentoGravado();
@@ -539,14 +552,9 @@ bool CRAZUDAForm::Grava() {
     // Showing a new account's month in the tree puts its first day in the date field; the next
     // entry starts from the date just typed.
     const uint16_t data = data_->Data();
-    if (CRAZUDAView* arvore = doc_->Arvore()) {
-        arvore->RegistraLancamento(e);
-    }
+    selecao.RegistraGravacao(e, alteracao);
     data_->SetData(data);
-    LimpaFormulario();
-    doc_->SetModoInclusao(true);
-    PreparaInclusao();
-    PosicionaFoco();
+    selecao.VoltaInclusao();
     MostraConta();
     emit Gravado();
     return true;

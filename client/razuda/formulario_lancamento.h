@@ -1,7 +1,8 @@
 // CRAZUDAForm: the form below the statement grid where a new entry is typed (inclusion) or an
 // existing one is shown and changed (alteration), with the branch, account, balance today, date,
-// movement code and its description, document, value and sign. OK validates and saves through
-// the document; the tree and the grid then show the entry.
+// movement code and its description, document, value and sign. It shows the session's selection:
+// the branch and account the tree chose, the entry the grid loaded. OK validates and saves through
+// the document and tells the selection, which has the grid or the tree show the entry.
 #pragma once
 
 #include <QWidget>
@@ -77,7 +78,6 @@ class CRAZUDAForm : public QWidget {
     CRAZUDADoc* doc_;
     uint16_t filial_ = 0;
     uint16_t conta_ = 0;
-    tagREGEXT_BANPS carregado_{};
     bool conciliadoCarregado_ = false;
     bool umaFilial_ = false;
     bool usaCodigoMovimento_ = true;

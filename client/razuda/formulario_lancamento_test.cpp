@@ -132,9 +132,9 @@ class FormularioLancamento : public JanelaRazuda {
         int32_t posicao = 0;
         ASSERT_EQ(extrato->Grava(0, e, Doc()->Sessao(), &posicao), S_OK);
         Doc()->Atualizar();
-        QTreeWidgetItem* mes = Doc()->Arvore()->NoDoMes(filial, conta, "06/10");
+        QTreeWidgetItem* mes = Janela()->Arvore()->NoDoMes(filial, conta, "06/10");
         ASSERT_NE(mes, nullptr);
-        Doc()->Arvore()->setCurrentItem(mes);
+        Janela()->Arvore()->setCurrentItem(mes);
     }
 };
 
@@ -167,12 +167,12 @@ TEST_F(FormularioLancamento, LancamentoDigitadoEGravadoApareceNaGradeENaArvore) 
     EXPECT_STREQ(e.cCodigoMvtoBco, "TAR");
     EXPECT_STREQ(e.cHistBco, "TARIFA DE MANUTEN\xC7\xC3O");
 
-    const std::vector<tagREGEXT_BANPS>& grade = Doc()->Grade()->Lancamentos();
+    const std::vector<tagREGEXT_BANPS>& grade = Janela()->Grade()->Lancamentos();
     ASSERT_EQ(grade.size(), 1u);
     EXPECT_EQ(grade[0].Posicao, e.Posicao);
-    QTreeWidgetItem* mes = Doc()->Arvore()->NoDoMes(1, 15, "06/10");
+    QTreeWidgetItem* mes = Janela()->Arvore()->NoDoMes(1, 15, "06/10");
     ASSERT_NE(mes, nullptr);
-    EXPECT_EQ(Doc()->Arvore()->currentItem(), mes);
+    EXPECT_EQ(Janela()->Arvore()->currentItem(), mes);
 
     // Ready for the next entry of the same account and day.
     EXPECT_TRUE(Doc()->EmInclusao());
@@ -258,7 +258,7 @@ TEST_F(FormularioLancamento, AlteraOLancamentoEscolhidoNaGradeSemPerderOCodigoDo
     std::strcpy(lido.cCodigoMvtoBco, "123456789");
     std::strcpy(lido.cHistBco, "DEP\xD3SITO EM CHEQUE");
     GravaEMostra(1, 15, lido);
-    CRAZUDAGrid* grade = Doc()->Grade();
+    CRAZUDAGrid* grade = Janela()->Grade();
     ASSERT_EQ(grade->Lancamentos().size(), 1u);
     grade->selectRow(0);
 
@@ -298,7 +298,7 @@ TEST_F(FormularioLancamento, LancamentoConciliadoMostradoNaoEGravado) {
     conciliado.lNumeroConciliacao = 7;
     conciliado.cTipoConciliacao = 'M';
     GravaEMostra(1, 15, conciliado);
-    Doc()->Grade()->selectRow(0);
+    Janela()->Grade()->selectRow(0);
 
     EXPECT_TRUE(Doc()->EmInclusao());
     EXPECT_EQ(Texto("legenda"), "Consulta - Movimento Conciliado Manualmente");

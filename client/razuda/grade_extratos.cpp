@@ -13,7 +13,6 @@
 #include "client/razuda/dialogo_confirmacao.h"
 #include "client/razuda/dialogo_filtro.h"
 #include "client/razuda/documento.h"
-#include "client/razuda/formulario_lancamento.h"
 #include "client/razuda/impressao_grade.h"
 #include "client/razuda/lancamento_conferido.h"
 #include "client/razuda/mensagens_qt.h"
@@ -73,6 +72,16 @@ CRAZUDAGrid::CRAZUDAGrid(CRAZUDADoc* documento, QWidget* pai)
     connect(cabecalho, &QHeaderView::sectionClicked, this, &CRAZUDAGrid::CabecalhoClicado);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { LinhaSelecionada(currentIndex().row()); });
+    SelecaoSessao* selecao = &doc_->Selecao();
+    connect(selecao, &SelecaoSessao::FilialEscolhida, this, [this] { clearSelection(); });
+    connect(selecao, &SelecaoSessao::ExtratoEscolhido, this, [this] {
+        LimpaFiltroSeNaoMantido();
+        Recarrega();
+    });
+    connect(selecao, &SelecaoSessao::RecargaPedida, this, &CRAZUDAGrid::Recarrega);
+    connect(selecao, &SelecaoSessao::LancamentoAlterado, this, &CRAZUDAGrid::SubstituiLinha);
+    connect(selecao, &SelecaoSessao::LancamentoIncluido, this, &CRAZUDAGrid::AdicionaLinha);
+    connect(selecao, &SelecaoSessao::LinhaPedida, this, &CRAZUDAGrid::MostraLinhaPedida);
     CarregaColunas();
     CarregaFiltro();
 }
@@ -211,15 +220,10 @@ void CRAZUDAGrid::LinhaSelecionada(int linha) {
                 std::any_of(linhas.begin(), linhas.end(), [this](const QModelIndex& i) {
                     return modelo_->LancamentoDaLinha(i.row()).lNumeroConciliacao > 0;
                 });
-            doc_->SetModoInclusao(algumConciliado);
+            doc_->Selecao().SelecionaVarios(algumConciliado);
         } else {
             selecaoConciliada_ = clicado.lNumeroConciliacao > 0;
-            CRAZUDAForm* formulario = doc_->Formulario();
-            formulario->CarregaLancamento(filial_, conta_, clicado);
-            doc_->SetModoInclusao(selecaoConciliada_);
-            if (!selecaoConciliada_) {
-                formulario->PreparaAlteracao();
-            }
+            doc_->Selecao().CarregaLancamento(filial_, conta_, clicado);
         }
     }
     emit SelecaoMudou();
@@ -400,8 +404,32 @@ void CRAZUDAGrid::Filtro() {
         manterFiltro_ = !FiltroVazio(filtro_) && dialogo.Manter();
         emit FiltroAtivo(!FiltroVazio(filtro_));
     }
-    CarregaLancamentos(doc_->FilialAtual(), doc_->ContaAtual(), doc_->InicioAtual(),
-                       doc_->FimAtual());
+    Recarrega();
+}
+
+void CRAZUDAGrid::Recarrega() {
+    const SelecaoSessao& selecao = doc_->Selecao();
+    CarregaLancamentos(selecao.Filial(), selecao.Conta(), selecao.Inicio(), selecao.Fim());
+}
+
+void CRAZUDAGrid::MostraLinhaPedida(uint16_t filial, uint16_t conta, uint32_t posicao,
+                                    bool* mostrado) {
+    for (int linha = 0; linha < modelo_->rowCount(); ++linha) {
+        const tagREGEXT_BANPS& e = modelo_->LancamentoDaLinha(linha);
+        if (e.Posicao != posicao || e.iFilial != filial || e.iConta != conta) {
+            continue;
+        }
+        const QModelIndex indice = modelo_->index(linha, 0);
+        selectionModel()->setCurrentIndex(indice, QItemSelectionModel::NoUpdate);
+        selectionModel()->select(indice,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(indice);
+        window()->raise();
+        window()->activateWindow();
+        setFocus();
+        *mostrado = true;
+        return;
+    }
 }
 
 void CRAZUDAGrid::Imprime(bool visualizar) {

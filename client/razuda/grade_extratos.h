@@ -1,7 +1,8 @@
-// CRAZUDAGrid: the grid of the statement entries of the selected account and period. It keeps
-// the entries in the order the server returned them and shows them through a model whose rows
-// can be sorted by a header click without moving the entries. Selecting one row loads the entry
-// into the form; the grid deletes the selected entries after confirmation. The column layout and
+// CRAZUDAGrid: the grid of the statement entries of the account and period chosen in the session's
+// selection. It keeps the entries in the order the server returned them and shows them through a
+// model whose rows can be sorted by a header click without moving the entries. Selecting one row
+// loads its entry into the selection (the form shows it); the grid deletes the selected entries
+// after confirmation. The column layout and
 // the entry filter are kept in the user's profile.
 #pragma once
 
@@ -53,6 +54,8 @@ class CRAZUDAGrid : public QTableView {
     const REG_FILTRO_EXTRATOS& FiltroAtual() const { return filtro_; }
     // Tree selections clear the filter unless it is kept.
     void LimpaFiltroSeNaoMantido();
+    // Loads the statement the selection chose.
+    void Recarrega();
 
     // Print and print preview of the rows as shown; the company name goes in the header.
     void Imprime(bool visualizar);
@@ -71,6 +74,8 @@ class CRAZUDAGrid : public QTableView {
 
   private:
     void LinhaSelecionada(int linha);
+    // A report link's entry: its row is selected and the window raised.
+    void MostraLinhaPedida(uint16_t filial, uint16_t conta, uint32_t posicao, bool* mostrado);
     void CabecalhoClicado(int coluna);
     void CarregaColunas();
     void SalvaColunas() const;

@@ -14,7 +14,6 @@
 
 #include "client/razuda/campos.h"
 #include "client/razuda/documento.h"
-#include "client/razuda/grade_extratos.h"
 #include "client/razuda/mensagens_qt.h"
 #include "client/razuda/painel_contabil.h"
 #include "client/razuda/painel_tesouraria.h"
@@ -232,10 +231,7 @@ void CConciliacaoJanela::AbaMudou(int aba) {
 }
 
 void CConciliacaoJanela::AtualizaGrade() {
-    if (CRAZUDAGrid* grade = doc_->Grade()) {
-        grade->CarregaLancamentos(doc_->FilialAtual(), doc_->ContaAtual(), doc_->InicioAtual(),
-                                  doc_->FimAtual());
-    }
+    doc_->Selecao().PedeRecarga();
 }
 
 void AbreConciliacao(CRAZUDADoc* doc, QWidget* dono, const tagREGEXT_BANPS* selecionado) {

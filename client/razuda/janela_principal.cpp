@@ -282,11 +282,8 @@ void CMainFrame::CriaPaineis() {
     formulario_ = new CRAZUDAForm(doc_, guardados_);
     gradeLeiautes_ = new CLeiauteGrid(doc_, guardados_);
     formularioLeiaute_ = new CLeiauteForm(doc_, guardados_);
-    doc_->Registra(arvore_);
-    doc_->Registra(grade_);
-    doc_->Registra(formulario_);
-    doc_->Registra(gradeLeiautes_);
-    doc_->Registra(formularioLeiaute_);
+    new PaineisSessao(doc_, {arvore_, grade_, formulario_, gradeLeiautes_, formularioLeiaute_},
+                      this);
     const bool extratos = doc_->ModoExtratos();
     interno_->addWidget(extratos ? static_cast<QWidget*>(grade_) : gradeLeiautes_);
     interno_->addWidget(extratos ? static_cast<QWidget*>(formulario_) : formularioLeiaute_);
@@ -407,12 +404,10 @@ void CMainFrame::Executa(int c) {
             doc_->FecharEmpresa();
             break;
         case kIncluir:
-            doc_->SetModoInclusao(true);
             if (extratos) {
-                formulario_->PreparaInclusao();
-                formulario_->LimpaFormulario();
-                formulario_->PosicionaFoco();
+                doc_->Selecao().VoltaInclusao();
             } else {
+                doc_->Selecao().SetLeiauteEmInclusao(true);
                 gradeLeiautes_->Incluir();
             }
             break;

@@ -9,12 +9,8 @@
 #include <map>
 #include <vector>
 
-class CRAZUDADoc;
-class CRAZUDAView;
-class CRAZUDAGrid;
-class CRAZUDAForm;
-class CLeiauteGrid;
-class CLeiauteForm;
+#include "client/razuda/paineis_sessao.h"
+
 class CTQSplitter;
 class QAction;
 class QLabel;

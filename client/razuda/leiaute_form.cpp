@@ -14,7 +14,6 @@
 #include "client/razuda/cursor_espera.h"
 #include "client/razuda/documento.h"
 #include "client/razuda/leiaute_complementos.h"
-#include "client/razuda/leiaute_grid.h"
 #include "client/razuda/leiaute_pagina.h"
 #include "client/razuda/mensagens_qt.h"
 
@@ -70,21 +69,17 @@ CLeiauteForm::CLeiauteForm(CRAZUDADoc* documento, QWidget* pai)
     connect(ok_, &QPushButton::clicked, this, &CLeiauteForm::Grava);
     connect(cancelar_, &QPushButton::clicked, this, &CLeiauteForm::Cancelar);
     connect(leiaute_, &CLeiauteDlg::LeiauteEncontrado, this, [this](const _REGEXTNOMEPS& l) {
-        CLeiauteGrid* lista = doc_->GradeLeiautes();
-        if (!lista || !lista->MostraPosicao(static_cast<int32_t>(l.Posicao))) {
+        bool mostrado = false;
+        emit PosicaoPedida(static_cast<int32_t>(l.Posicao), &mostrado);
+        if (!mostrado) {
             MostraLeiaute(l);
         }
     });
 
-    doc_->Registra(this);
     NovoLeiaute();
 }
 
-CLeiauteForm::~CLeiauteForm() {
-    if (doc_->FormularioLeiaute() == this) {
-        doc_->Registra(static_cast<CLeiauteForm*>(nullptr));
-    }
-}
+CLeiauteForm::~CLeiauteForm() = default;
 
 void CLeiauteForm::SetModo(const QString& modo) {
     modo_->setText(modo);
@@ -96,7 +91,7 @@ void CLeiauteForm::NovoLeiaute() {
     complementos_->Limpa();
     abas_->setCurrentIndex(kAbaLeiaute);
     SetModo(QString::fromUtf8(kInclusao));
-    doc_->SetModoInclusao(true);
+    doc_->Selecao().SetLeiauteEmInclusao(true);
 }
 
 void CLeiauteForm::Limpa() {
@@ -124,7 +119,7 @@ bool CLeiauteForm::MostraLeiaute(const _REGEXTNOMEPS& leiaute) {
     posicao_ = static_cast<int32_t>(leiaute.Posicao);
     complementos_->Mostra(leiaute.iLinhasIniDesc, leiaute.iLinhasFinDesc);
     SetModo(QString::fromUtf8(kConsultaAlteracao));
-    doc_->SetModoAlteracao(true);
+    doc_->Selecao().SetLeiauteEmInclusao(false);
     return true;
 }
 
@@ -201,14 +196,12 @@ bool CLeiauteForm::Grava() {
     // again finishes the save without creating it twice.
     posicao_ = gravado;
     registro.Posicao = static_cast<uint32_t>(gravado);
-    if (CLeiauteGrid* lista = doc_->GradeLeiautes()) {
-        lista->LeiauteGravado(registro);
-    }
+    emit LeiauteGravado(registro);
     SetModo(QString::fromUtf8(kConsultaAlteracao));
     uint32_t codigo = 0;
     hr = GravaCamposLeiaute(*leiautes, gravado, leiaute_->Campos().Linhas(), posicoes, &codigo);
     if (FAILED(hr)) {
-        doc_->SetModoAlteracao(true);
+        doc_->Selecao().SetLeiauteEmInclusao(false);
         doc_->TrataErro(hr, codigo, kComponenteLeiautes, kFonte, __LINE__);
         return false;
     }

@@ -41,6 +41,13 @@ class CLeiauteForm : public QWidget {
     // The position of the layout being edited; 0 for a new one.
     int32_t Posicao() const { return posicao_; }
 
+  signals:
+    // The layout was saved (its store position set): the list shows it.
+    void LeiauteGravado(const _REGEXTNOMEPS& leiaute);
+    // "Procurar..." found a layout: the list makes its row current (which shows it here) and
+    // says whether it had it.
+    void PosicaoPedida(int32_t posicao, bool* mostrado);
+
   protected:
     void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -10,7 +10,6 @@
 #include "client/razuda/dialogo_confirmacao.h"
 #include "client/razuda/documento.h"
 #include "client/razuda/impressao_grade.h"
-#include "client/razuda/leiaute_form.h"
 #include "client/razuda/mensagens_qt.h"
 #include "client/razuda/perfil.h"
 
@@ -89,14 +88,10 @@ CLeiauteGrid::CLeiauteGrid(CRAZUDADoc* documento, QWidget* pai)
     horizontalHeader()->setStretchLastSection(true);
     CarregaColunas();
     connect(this, &GradeLinhaAtual::LinhaEscolhida, this, &CLeiauteGrid::Mostra);
-    doc_->Registra(this);
 }
 
 CLeiauteGrid::~CLeiauteGrid() {
     SalvaColunas();
-    if (doc_->GradeLeiautes() == this) {
-        doc_->Registra(static_cast<CLeiauteGrid*>(nullptr));
-    }
 }
 
 const std::vector<_REGEXTNOMEPS>& CLeiauteGrid::Leiautes() const {
@@ -169,11 +164,13 @@ void CLeiauteGrid::Habilita(bool habilitado) {
 }
 
 void CLeiauteGrid::Mostra(int linha) {
-    CLeiauteForm* formulario = doc_->FormularioLeiaute();
-    if (!formulario || linha < 0 || linha >= modelo_->rowCount({})) {
+    if (linha < 0 || linha >= modelo_->rowCount({})) {
         return;
     }
-    if (!formulario->MostraLeiaute(Leiautes()[static_cast<size_t>(linha)])) {
+    // Without a form to show it, the row stays current.
+    bool mostrado = true;
+    emit LeiauteEscolhido(Leiautes()[static_cast<size_t>(linha)], &mostrado);
+    if (!mostrado) {
         SetLinhaAtual(-1);
     }
 }
@@ -189,9 +186,7 @@ int CLeiauteGrid::LinhaDaPosicao(int32_t posicao) const {
 
 void CLeiauteGrid::Incluir() {
     SetLinhaAtual(-1);
-    if (CLeiauteForm* formulario = doc_->FormularioLeiaute()) {
-        formulario->NovoLeiaute();
-    }
+    emit InclusaoPedida();
 }
 
 void CLeiauteGrid::Alterar() {

@@ -43,6 +43,12 @@ class CLeiauteGrid : public GradeLinhaAtual {
 
     const std::vector<_REGEXTNOMEPS>& Leiautes() const;
 
+  signals:
+    // The row the user settled on: the form shows it and says whether it could.
+    void LeiauteEscolhido(const _REGEXTNOMEPS& leiaute, bool* mostrado);
+    // "Incluir": the form starts a new layout.
+    void InclusaoPedida();
+
   private:
     void Mostra(int linha);
     int LinhaDaPosicao(int32_t posicao) const;
