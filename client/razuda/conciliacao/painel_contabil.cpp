@@ -13,7 +13,7 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "server/host/rpc/activation.h"
-#include "server/reports/compor_historico.h"
+#include "server/reports/comum/compor_historico.h"
 
 namespace {
 

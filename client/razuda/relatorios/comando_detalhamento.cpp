@@ -4,7 +4,7 @@
 #include <map>
 
 #include "foundation/dates.h"
-#include "server/reports/drill_command.h"
+#include "server/reports/builder/drill_command.h"
 
 namespace {
 

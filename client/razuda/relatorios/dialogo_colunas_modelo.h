@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "server/reports/report_model.h"
+#include "server/reports/builder/report_model.h"
 
 class CRAZUDADoc;
 class QLabel;

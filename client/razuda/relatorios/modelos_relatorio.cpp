@@ -7,8 +7,8 @@
 #include "foundation/paths.h"
 #include "server/host/typelib/records_links.h"
 #include "server/host/typelib/report_errors.h"
-#include "server/reports/cell_text.h"
-#include "server/reports/report_folder.h"
+#include "server/reports/builder/cell_text.h"
+#include "server/reports/builder/report_folder.h"
 #include "server/statements/report_folder_file.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "foundation/hresult.h"
 #include "server/host/typelib/itqcl_extrato.h"
-#include "server/reports/report_model.h"
+#include "server/reports/builder/report_model.h"
 
 struct ModeloDisponivel {
     std::string arquivo;  // the file's name in the folder

@@ -45,7 +45,7 @@
 #include "foundation/paths.h"
 #include "foundation/systems_table.h"
 #include "server/host/rpc/activation.h"
-#include "server/reports/drill_command.h"
+#include "server/reports/builder/drill_command.h"
 
 namespace {
 
