@@ -301,6 +301,7 @@ void CMainFrame::CriaPaineis() {
 
 void CMainFrame::MostraImportar(bool mostra) {
     separadorImportar_->setVisible(mostra);
+    acoes_[comando::kImportar]->setVisible(mostra);
 }
 
 void CMainFrame::AtualizaMenusDoModo(bool extratos) {

@@ -154,6 +154,8 @@ TEST_F(JanelaRazuda, TrocaDeModoTrocaPaineisMenusEBotoes) {
     EXPECT_FALSE(Janela()->Grade()->isVisible());
     EXPECT_TRUE(Janela()->GradeLeiautes()->isVisible());
     EXPECT_FALSE(Janela()->Acao(comando::kFiltro)->isVisible());
+    // Layouts mode has no import: the command leaves the menu and the toolbar.
+    EXPECT_FALSE(Janela()->Acao(comando::kImportar)->isVisible());
     EXPECT_TRUE(Janela()->Acao(comando::kLeiautes)->isChecked());
     Captura(Janela(), "janela-leiautes");
 
@@ -162,6 +164,7 @@ TEST_F(JanelaRazuda, TrocaDeModoTrocaPaineisMenusEBotoes) {
     EXPECT_TRUE(Janela()->Arvore()->isVisible());
     EXPECT_TRUE(Janela()->Grade()->isVisible());
     EXPECT_FALSE(Janela()->GradeLeiautes()->isVisible());
+    EXPECT_TRUE(Janela()->Acao(comando::kImportar)->isVisible());
 }
 
 TEST_F(JanelaRazuda, BarraDeFerramentasAlternaAsDuasBarras) {
