@@ -22,10 +22,10 @@
 
 #include "bench/ano_de_lancamentos.h"
 #include "bench/instalacao_medicao.h"
-#include "client/razuda/modelo_conciliacao.h"
-#include "client/razuda/operacoes_conciliacao.h"
-#include "client/razuda/tabela_conciliacao.h"
-#include "client/razuda/totais_conciliacao.h"
+#include "client/razuda/conciliacao/modelo_conciliacao.h"
+#include "client/razuda/conciliacao/operacoes_conciliacao.h"
+#include "client/razuda/conciliacao/tabela_conciliacao.h"
+#include "client/razuda/conciliacao/totais_conciliacao.h"
 #include "client/sessao/sessao_cliente.h"
 #include "foundation/money_text.h"
 

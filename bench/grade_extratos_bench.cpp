@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "client/razuda/colunas_extrato.h"
-#include "client/razuda/modelo_lancamentos.h"
+#include "client/razuda/extratos/colunas_extrato.h"
+#include "client/razuda/extratos/modelo_lancamentos.h"
 #include "foundation/dates.h"
 
 namespace {

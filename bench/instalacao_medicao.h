@@ -10,7 +10,7 @@
 #include <string>
 
 #include "foundation/test_support.h"
-#include "server/reports/default_models.h"
+#include "server/reports/builder/default_models.h"
 #include "server/reports/tqcl_conciliacao.h"
 #include "suite/instalacao_temporaria.h"
 #include "suite/registra_servicos.h"

@@ -9,8 +9,8 @@
 
 #include "foundation/registry.h"
 #include "foundation/test_support.h"
-#include "server/reports/default_models.h"
-#include "server/reports/monta_relatorio.h"
+#include "server/reports/builder/default_models.h"
+#include "server/reports/builder/monta_relatorio.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/paths.h"
-#include "server/reports/default_models.h"
+#include "server/reports/builder/default_models.h"
 #include "server/settings/leiautes_prontos.h"
 #include "suite/ajuda_instalacao.h"
 #include "suite/instalacao.h"

@@ -1,9 +1,9 @@
 #include "server/reports/tqcl_conciliacao.h"
 
-#include "server/reports/relatorio_clientes.h"
-#include "server/reports/relatorio_conciliacao.h"
-#include "server/reports/relatorio_extrato.h"
-#include "server/reports/relatorio_tesouraria.h"
+#include "server/reports/clientes/relatorio_clientes.h"
+#include "server/reports/conciliacao/relatorio_conciliacao.h"
+#include "server/reports/extrato/relatorio_extrato.h"
+#include "server/reports/tesouraria/relatorio_tesouraria.h"
 
 namespace {
 

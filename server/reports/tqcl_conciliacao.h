@@ -9,7 +9,7 @@
 
 #include "server/host/typelib/itqcl_conciliacao.h"
 #include "server/reconciliation/conciliacao_base.h"
-#include "server/reports/contexto_clientes.h"
+#include "server/reports/clientes/contexto_clientes.h"
 
 class TQCL_Conciliacao final : public ITQCL_Conciliacao {
   public:

@@ -1,0 +1,63 @@
+#include "client/razuda/sessao/dialogo_empresa.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "suite/inicializacao.h"
+
+DialogoEmpresa::DialogoEmpresa(uint16_t usuario, QWidget* pai)
+    : QDialog(pai), lista_(new QListWidget(this)), usuario_(new QSpinBox(this)) {
+    setWindowTitle(QStringLiteral("Selecionar Empresa"));
+    auto* layout = new QVBoxLayout(this);
+    auto* rotulo = new QLabel(QStringLiteral("&Empresas cadastradas:"), this);
+    rotulo->setBuddy(lista_);
+    layout->addWidget(rotulo);
+    for (const std::string& nome : EmpresasDoModulo("CL")) {
+        lista_->addItem(QString::fromStdString(nome));
+    }
+    lista_->setCurrentRow(0);
+    layout->addWidget(lista_);
+    auto* formulario = new QFormLayout;
+    usuario_->setRange(1, 65535);
+    usuario_->setValue(usuario == 0 ? 1 : usuario);
+    formulario->addRow(QStringLiteral("&Usuário:"), usuario_);
+    layout->addLayout(formulario);
+    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    botoes->button(QDialogButtonBox::Ok)->setEnabled(lista_->count() > 0);
+    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(lista_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    layout->addWidget(botoes);
+    if (lista_->count() == 0) {
+        layout->insertWidget(
+            1, new QLabel(QStringLiteral("Nenhuma empresa está cadastrada para a conciliação "
+                                         "bancária nesta instalação."),
+                          this));
+    }
+    resize(360, 300);
+}
+
+std::string DialogoEmpresa::Empresa() const {
+    const QListWidgetItem* item = lista_->currentItem();
+    return item ? item->text().toStdString() : std::string();
+}
+
+uint16_t DialogoEmpresa::Usuario() const {
+    return static_cast<uint16_t>(usuario_->value());
+}
+
+bool EscolheEmpresaDialogo(QWidget* dono, std::string* empresa, uint16_t* usuario) {
+    DialogoEmpresa dialogo(*usuario, dono);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.Empresa().empty()) {
+        return false;
+    }
+    *empresa = dialogo.Empresa();
+    *usuario = dialogo.Usuario();
+    return true;
+}
