@@ -4,6 +4,7 @@
 
 #include "client/cli/cadastro_empresa.h"
 #include "client/cli/comandos.h"
+#include "client/cli/entrega_relatorio.h"
 #include "client/cli/opcoes_comuns.h"
 #include "client/cli/relatorio_tesouraria_cli.h"
 #include "client/cli/relatorios_comum.h"
@@ -21,7 +22,7 @@ constexpr const char* kUso =
     "     conciliacao relatorio conciliacao|extrato|tesouraria --empresa NOME\n"
     "                 --filial CÓDIGO --conta N --inicio DD/MM/AAAA --fim DD/MM/AAAA [--usuario "
     "N]\n"
-    "                 [--modelo ARQUIVO] [--arquivo NOME]\n"
+    "                 [--modelo ARQUIVO] [--arquivo NOME] [--saida PASTA]\n"
     "Grava o relatório de conciliação bancária (conciliacao), o do extrato (extrato) ou o de\n"
     "pendências de tesouraria e extrato (tesouraria) da conta no período em PDF, XLSX e CSV na\n"
     "pasta Relatorios da instalação e mostra os caminhos dos arquivos. --modelo escolhe o modelo\n"
@@ -54,11 +55,11 @@ int ComandoRelatorio(const std::vector<std::string>& palavras) {
     const std::vector<std::string> resto(palavras.begin() + (palavras.empty() ? 0 : 1),
                                          palavras.end());
     std::set<std::string> opcoes = OpcoesExtratoDoPeriodo();
-    opcoes.insert({"modelo", "arquivo", "situacao"});
+    opcoes.insert({"modelo", "arquivo", "situacao", "saida"});
     std::set<std::string> chaves = ChavesRelatorioTesouraria();
     chaves.insert({"sem-totalizacao", "sem-periodo-anterior", "entradas-total"});
     const Argumentos a(resto, opcoes, chaves);
-    const std::string uso = std::string(kUso) + kUsoRelatorioTesouraria;
+    const std::string uso = std::string(kUso) + kUsoSaida + kUsoRelatorioTesouraria;
     if (tipo == "clientes" || tipo == "fornecedores") {
         return ComandoRelatorioClientes(tipo == "clientes", resto);
     }
@@ -83,6 +84,9 @@ int ComandoRelatorio(const std::vector<std::string>& palavras) {
         return Uso(uso.c_str(), "--situacao deve ser todos, conciliados ou pendentes: " + situacao);
     }
     const std::string arquivo = a.Valor("arquivo", NomePadrao(codigos.at(tipo), pedido));
+    if (const std::string erro = ConfereSaida(a, arquivo); !erro.empty()) {
+        return Uso(uso.c_str(), erro);
+    }
     std::unique_ptr<ITQCL_Conciliacao> objeto;
     HRESULT hr = rivedu::CriaInstancia(CLSID_TQCL_Conciliacao, &objeto);
     if (SUCCEEDED(hr)) {
@@ -112,9 +116,5 @@ int ComandoRelatorio(const std::vector<std::string>& palavras) {
     if (hr == 0) {
         std::printf("Nenhum lançamento no período: o relatório tem só o cabeçalho.\n");
     }
-    const std::string base = BaseDosArquivos(arquivo);
-    for (const char* extensao : {".pdf", ".xlsx", ".csv"}) {
-        std::printf("%s%s\n", base.c_str(), extensao);
-    }
-    return 0;
+    return EntregaRelatorio(*objeto, a, arquivo);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/cli/cadastro_empresa.h"
+#include "client/cli/entrega_relatorio.h"
 #include "client/cli/opcoes_comuns.h"
 #include "client/cli/relatorios_comum.h"
 #include "foundation/text.h"
@@ -16,6 +17,7 @@ constexpr const char* kUso =
     "                 --fim DD/MM/AAAA [--usuario N] [--situacao todos|conciliados|pendentes]\n"
     "                 [--conciliar-periodo-anterior] [--ordem-alfabetica]\n"
     "                 [--ordenar-por-documento] [--modelo ARQUIVO] [--arquivo NOME] [--lista]\n"
+    "                 [--saida PASTA]\n"
     "Grava o relatório de conciliação de clientes (ou de fornecedores) em PDF, XLSX e CSV na\n"
     "pasta Relatorios da instalação e mostra os caminhos dos arquivos. Cada débito é conciliado\n"
     "com o crédito do mesmo documento e valor; o que sobra fica como não conciliado.\n"
@@ -31,6 +33,10 @@ constexpr const char* kUso =
     "  --lista                       não grava relatório: mostra o próximo número de conciliação\n"
     "                                e, um por linha, o mês-ano e a posição de cada lançamento\n"
     "                                que o relatório listaria\n";
+
+std::string Texto() {
+    return std::string(kUso) + kUsoSaida;
+}
 
 // "COC_<company>_<start>_<end>.txt", the company without accents and with "_" for anything but
 // letters and digits.
@@ -53,11 +59,11 @@ struct PedidoClientes {
 // False when the command ends here, with *codigo its exit code.
 bool LePedido(const Argumentos& a, PedidoClientes* p, int* codigo) {
     if (a.Tem("help")) {
-        *codigo = Ajuda(kUso);
+        *codigo = Ajuda(Texto().c_str());
         return false;
     }
     if (!a.Erro().empty()) {
-        *codigo = Uso(kUso, a.Erro());
+        *codigo = Uso(Texto().c_str(), a.Erro());
         return false;
     }
     *codigo = 2;
@@ -68,7 +74,8 @@ bool LePedido(const Argumentos& a, PedidoClientes* p, int* codigo) {
     const std::string situacao = a.Valor("situacao", "todos");
     p->situacao = situacao == "conciliados" ? 1 : situacao == "pendentes" ? 2 : 0;
     if (p->situacao == 0 && situacao != "todos") {
-        *codigo = Uso(kUso, "--situacao deve ser todos, conciliados ou pendentes: " + situacao);
+        *codigo = Uso(Texto().c_str(),
+                      "--situacao deve ser todos, conciliados ou pendentes: " + situacao);
         return false;
     }
     return true;
@@ -79,7 +86,7 @@ bool LePedido(const Argumentos& a, PedidoClientes* p, int* codigo) {
 int ComandoRelatorioClientes(bool clientes, const std::vector<std::string>& palavras) {
     const Argumentos a(
         palavras,
-        {"empresa", "usuario", "sessao", "inicio", "fim", "situacao", "modelo", "arquivo"},
+        {"empresa", "usuario", "sessao", "inicio", "fim", "situacao", "modelo", "arquivo", "saida"},
         {"conciliar-periodo-anterior", "ordem-alfabetica", "ordenar-por-documento", "lista"});
     PedidoClientes p;
     int codigo = 0;
@@ -88,6 +95,9 @@ int ComandoRelatorioClientes(bool clientes, const std::vector<std::string>& pala
     }
     const bool lista = a.Tem("lista");
     const std::string arquivo = a.Valor("arquivo", NomePadrao(clientes, p.id, p.inicio, p.fim));
+    if (const std::string erro = ConfereSaida(a, arquivo); !lista && !erro.empty()) {
+        return Uso(Texto().c_str(), erro);
+    }
     std::string relatorio =
         lista ? std::string() : a.Valor("modelo", clientes ? "COC.modelo" : "COF.modelo");
     std::unique_ptr<ITQCL_Conciliacao> objeto;
@@ -117,9 +127,5 @@ int ComandoRelatorioClientes(bool clientes, const std::vector<std::string>& pala
                     clientes ? "clientes" : "fornecedores");
         return 0;
     }
-    const std::string base = BaseDosArquivos(arquivo);
-    for (const char* extensao : {".pdf", ".xlsx", ".csv"}) {
-        std::printf("%s%s\n", base.c_str(), extensao);
-    }
-    return 0;
+    return EntregaRelatorio(*objeto, a, arquivo);
 }

@@ -153,14 +153,38 @@ TEST_F(EscritorioEmRede, DesktopImportaConciliaERelataNoServidor) {
 
     std::vector<std::string> relatorio{"relatorio", "conciliacao", "--empresa", kEmpresa};
     relatorio.insert(relatorio.end(), junho.begin(), junho.end());
+    // The report is written on the server machine, in its installation's "Relatorios", and
+    // copied into the desktop's current folder.
+    const std::string trabalho = desktop_->Pasta().Em("trabalho");
+    std::filesystem::create_directories(trabalho);
+    const std::filesystem::path antes = std::filesystem::current_path();
+    std::filesystem::current_path(trabalho);
     const SaidaPrograma cbn = ExecutaPrograma(CONCILIACAO_PATH, relatorio);
+    std::filesystem::current_path(antes);
     ASSERT_EQ(cbn.codigo, 0) << cbn.texto;
-    // The report is written on the server machine, in its installation's "Relatorios".
-    const std::string pdf = CaminhoImpresso(cbn.texto, ".pdf");
-    ASSERT_FALSE(pdf.empty()) << cbn.texto;
-    EXPECT_TRUE(std::filesystem::exists(servidor_->Pasta().Em(
-        "instalacao/Relatorios/" + std::filesystem::path(pdf).filename().string())))
-        << cbn.texto;
+    for (const char* extensao : {".pdf", ".xlsx", ".csv"}) {
+        const std::filesystem::path copia = CaminhoImpresso(cbn.texto, extensao);
+        ASSERT_EQ(copia.parent_path(), trabalho) << cbn.texto;
+        const std::string doServidor =
+            servidor_->Pasta().Em("instalacao/Relatorios/" + copia.filename().string());
+        ASSERT_TRUE(std::filesystem::exists(doServidor)) << cbn.texto;
+        EXPECT_EQ(LeArquivo(copia.string()), LeArquivo(doServidor)) << extensao;
+    }
+    EXPECT_FALSE(std::filesystem::exists(desktop_->Pasta().Em(
+        "instalacao/Relatorios/" +
+        std::filesystem::path(CaminhoImpresso(cbn.texto, ".pdf")).filename().string())));
+
+    // --saida names the local folder; a name with a folder cannot be copied.
+    const std::string saida = desktop_->Pasta().Em("saida");
+    std::filesystem::create_directories(saida);
+    relatorio.insert(relatorio.end(), {"--arquivo", "junho.txt", "--saida", saida});
+    const SaidaPrograma nomeado = ExecutaPrograma(CONCILIACAO_PATH, relatorio);
+    ASSERT_EQ(nomeado.codigo, 0) << nomeado.texto;
+    EXPECT_EQ(CaminhoImpresso(nomeado.texto, ".csv"), saida + "/junho.csv") << nomeado.texto;
+    EXPECT_EQ(LeArquivo(saida + "/junho.csv"),
+              LeArquivo(servidor_->Pasta().Em("instalacao/Relatorios/junho.csv")));
+    relatorio.insert(relatorio.end(), {"--arquivo", "/tmp/junho.txt"});
+    EXPECT_EQ(ExecutaPrograma(CONCILIACAO_PATH, relatorio).codigo, 2);
 
     // The statements are the server's; the desktop's own company folder got none.
     EXPECT_TRUE(TemExtratos(servidor_->Pasta().Em("dados")));

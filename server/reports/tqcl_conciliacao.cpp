@@ -1,9 +1,12 @@
 #include "server/reports/tqcl_conciliacao.h"
 
+#include "foundation/paths.h"
+
 #include "server/reports/clientes/relatorio_clientes.h"
 #include "server/reports/conciliacao/relatorio_conciliacao.h"
 #include "server/reports/extrato/relatorio_extrato.h"
 #include "server/reports/tesouraria/relatorio_tesouraria.h"
+#include "server/statements/report_folder_read.h"
 
 namespace {
 
@@ -101,4 +104,18 @@ HRESULT TQCL_Conciliacao::GeraRelatorioConcTesouraria(
                                               bResumoSimplificado,
                                               bExtratoPosterior});
     });
+}
+
+HRESULT TQCL_Conciliacao::LeArquivoRelatorio(const std::string& bsNome, int64_t lDeslocamento,
+                                             int32_t lTamanho, std::string* pDados,
+                                             int64_t* plTotal) {
+    if (lDeslocamento < 0 || lTamanho < 1 || lTamanho > kMaiorPedacoRelatorio || !pDados ||
+        !plTotal) {
+        return E_INVALIDARG;
+    }
+    std::string pasta;
+    if (CaminhoRelatorios(pasta) != 0) {
+        return E_ACCESSDENIED;
+    }
+    return LeArquivoRelatorios(pasta, bsNome, lDeslocamento, lTamanho, pDados, plTotal);
 }

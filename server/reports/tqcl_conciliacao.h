@@ -4,14 +4,16 @@
 // statement reports and the treasury pending-items report run on that session with a report
 // builder of their own, each call a new one; before a successful Inicializa they answer
 // E_UNEXPECTED. The customer and supplier report runs on the report context each Inicializa makes
-// anew.
+// anew. The report files are read back (ITQCL_RelatorioArquivo) from the installation's
+// "Relatorios" folder, with or without a session.
 #pragma once
 
 #include "server/host/typelib/itqcl_conciliacao.h"
+#include "server/host/typelib/itqcl_relatorio_arquivo.h"
 #include "server/reconciliation/conciliacao_base.h"
 #include "server/reports/clientes/contexto_clientes.h"
 
-class TQCL_Conciliacao final : public ITQCL_Conciliacao {
+class TQCL_Conciliacao final : public ITQCL_Conciliacao, public ITQCL_RelatorioArquivo {
   public:
     TQCL_Conciliacao() = default;
 
@@ -34,6 +36,8 @@ class TQCL_Conciliacao final : public ITQCL_Conciliacao {
     HRESULT GeraRelatorioConcTesouraria(const std::string&, const std::string&, const std::string&,
                                         uint16_t, uint16_t, uint16_t, uint16_t, int32_t, uint8_t,
                                         int32_t, int32_t, int32_t, int32_t) override;
+    HRESULT LeArquivoRelatorio(const std::string& bsNome, int64_t lDeslocamento, int32_t lTamanho,
+                               std::string* pDados, int64_t* plTotal) override;
 
   private:
     CConciliacaoBase base_;

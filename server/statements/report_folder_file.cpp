@@ -85,8 +85,7 @@ HRESULT ConfereNomeEnviado(std::string_view nome) {
     return ArquivoDoModulo(nome) ? E_ACCESSDENIED : S_OK;
 }
 
-HRESULT GravaArquivoRelatorios(const std::string& pasta, std::string_view nome,
-                               std::string_view conteudo) {
+HRESULT AbrePastaDoNome(const std::string& pasta, std::string_view nome, int* fd) {
     if (const HRESULT hr = ConfereNomeEnviado(nome); FAILED(hr)) {
         return hr;
     }
@@ -95,11 +94,17 @@ HRESULT GravaArquivoRelatorios(const std::string& pasta, std::string_view nome,
     while (caminhoPasta.size() > 1 && caminhoPasta.back() == '/') {
         caminhoPasta.pop_back();
     }
-    const Descritor dir(
-        ::open(caminhoPasta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (dir.fd() < 0) {
-        return E_ACCESSDENIED;
+    *fd = ::open(caminhoPasta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return *fd < 0 ? E_ACCESSDENIED : S_OK;
+}
+
+HRESULT GravaArquivoRelatorios(const std::string& pasta, std::string_view nome,
+                               std::string_view conteudo) {
+    int fd = -1;
+    if (const HRESULT hr = AbrePastaDoNome(pasta, nome, &fd); FAILED(hr)) {
+        return hr;
     }
+    const Descritor dir(fd);
     const std::string alvo(nome);
     struct stat atual {};
     const bool existe = ::fstatat(dir.fd(), alvo.c_str(), &atual, AT_SYMLINK_NOFOLLOW) == 0;

@@ -29,6 +29,11 @@ HRESULT ConfereNomeEnviado(std::string_view nome);
 HRESULT GravaArquivoRelatorios(const std::string& pasta, std::string_view nome,
                                std::string_view conteudo);
 
+// For a file `nome` of `pasta`: the folder's descriptor in `fd` (read-only, a directory, no link
+// followed: the folder itself may not be one), the caller to close it. S_OK; the failure of
+// ConfereNomeEnviado for the name; E_ACCESSDENIED when the folder cannot be opened so.
+HRESULT AbrePastaDoNome(const std::string& pasta, std::string_view nome, int* fd);
+
 // Creates, in the open folder `pasta`, a new temporary file for `nome` under a name no client can
 // send (a leading "."), without following links; its descriptor (write only) and its name in
 // `temporario`, or -1 when none can be made.

@@ -1,6 +1,8 @@
 #include "client/razuda/relatorios/relatorio_servidor.h"
 
+#include <QDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <regex>
 
 #include "client/razuda/sessao/documento.h"
+#include "client/sessao/copia_relatorio.h"
 #include "foundation/paths.h"
 #include "server/host/rpc/activation.h"
 
@@ -26,6 +29,11 @@ std::atomic<int> contadorNomes{0};
 constexpr const char* kExtensoes[] = {".pdf", ".xlsx", ".csv"};
 
 }  // namespace
+
+std::string PastaCopiasRelatorio() {
+    static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/razuda-relatorios-XXXXXX"));
+    return pasta.isValid() ? pasta.path().toStdString() : std::string();
+}
 
 std::string NomeTemporarioRelatorio(std::string_view codigo) {
     constexpr std::string_view kCaracteres = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -56,9 +64,15 @@ std::optional<RelatorioGerado> GeraNoServidor(CRAZUDADoc* doc, std::string_view 
     if (hr = objeto->Finaliza(); FAILED(hr)) {
         doc->TrataErro(hr, kErroFinaliza, kComponente, kFonte, __LINE__);
     }
+    const std::string nome = arquivo.substr(0, arquivo.size() - 4);
     std::string pasta;
-    CaminhoRelatorios(pasta);
-    gerado.base = JuntaCaminho(pasta, arquivo.substr(0, arquivo.size() - 4));
+    if (!ServidorEmOutraMaquina()) {
+        CaminhoRelatorios(pasta);
+    } else if (gerado.hr > 0) {
+        pasta = PastaCopiasRelatorio();
+        gerado.hr = pasta.empty() ? E_ACCESSDENIED : CopiaArquivosRelatorio(*objeto, nome, pasta);
+    }
+    gerado.base = JuntaCaminho(pasta, nome);
     return gerado;
 }
 

@@ -1,7 +1,9 @@
 // A report run on the server: the reconciliation object created for this one report and
 // initialised with the open company's session, a temporary name for the report's files, the
 // report's own call, and the object finished and released. The files land in the installation's
-// "Relatorios" folder.
+// "Relatorios" folder; when the server is on another machine, a report with entries is then copied
+// from its folder into this program's own temporary folder (PastaCopiasRelatorio), and the copies
+// are the ones shown (and removed when the viewer closes).
 #pragma once
 
 #include <functional>
@@ -28,6 +30,10 @@ using ChamadaRelatorio = std::function<HRESULT(ITQCL_Conciliacao&, const std::st
 // (reported through the document, as is a failed Finaliza).
 std::optional<RelatorioGerado> GeraNoServidor(CRAZUDADoc* doc, std::string_view codigo,
                                               const ChamadaRelatorio& chamada);
+
+// A folder only this user reaches (mode 0700), made at the first call and removed with what it
+// holds when the program ends; empty when it cannot be made.
+std::string PastaCopiasRelatorio();
 
 // "<code>", three random characters (digits and upper-case letters), a counter that grows with
 // every name the program makes, and ".tmp".

@@ -13,6 +13,7 @@
 
 #include "server/host/rpc/rivedu.capnp.h"
 #include "server/host/typelib/itqcl_extrato_lote.h"
+#include "server/host/typelib/itqcl_relatorio_arquivo.h"
 #include "server/host/typelib/typelib.h"
 
 namespace rivedu {
@@ -128,7 +129,7 @@ class ProxyExtrato final : public ITQCL_Extrato, public ITQCL_ExtratoLote {
     std::unique_ptr<wire::Extrato::Client> objeto_;
 };
 
-class ProxyConciliacao final : public ITQCL_Conciliacao {
+class ProxyConciliacao final : public ITQCL_Conciliacao, public ITQCL_RelatorioArquivo {
   public:
     ProxyConciliacao(std::shared_ptr<ConexaoCliente> conexao, wire::Conciliacao::Client objeto)
         : conexao_(std::move(conexao)),
@@ -167,6 +168,8 @@ class ProxyConciliacao final : public ITQCL_Conciliacao {
                                         int32_t bPosteriorDataFinal, int32_t bSomenteResumo,
                                         int32_t bResumoSimplificado,
                                         int32_t bExtratoPosterior) override;
+    HRESULT LeArquivoRelatorio(const std::string& bsNome, int64_t lDeslocamento, int32_t lTamanho,
+                               std::string* pDados, int64_t* plTotal) override;
 
   private:
     std::shared_ptr<ConexaoCliente> conexao_;

@@ -1,5 +1,7 @@
 #include "server/host/rpc/proxies.h"
 
+#include <algorithm>
+
 #include "server/host/rpc/wire.h"
 
 namespace rivedu {
@@ -167,6 +169,31 @@ HRESULT ProxyConciliacao::GeraRelatorioConcTesouraria(
         pedido.setBExtratoPosterior(bExtratoPosterior);
         auto resposta = pedido.send().wait(espera);
         return resposta.getHr();
+    });
+}
+
+HRESULT ProxyConciliacao::LeArquivoRelatorio(const std::string& bsNome, int64_t lDeslocamento,
+                                             int32_t lTamanho, std::string* pDados,
+                                             int64_t* plTotal) {
+    if (!pDados || !plTotal) {
+        return E_INVALIDARG;
+    }
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->leArquivoRelatorioRequest();
+        pedido.setBsNome(bsNome);
+        pedido.setLDeslocamento(lDeslocamento);
+        pedido.setLTamanho(lTamanho);
+        auto resposta = pedido.send().wait(espera);
+        const HRESULT hr = resposta.getHr();
+        if (SUCCEEDED(hr)) {
+            const auto dados = resposta.getDados();
+            if (dados.size() > static_cast<size_t>(std::max(lTamanho, 0))) {
+                return E_INVALIDARG;
+            }
+            pDados->assign(reinterpret_cast<const char*>(dados.begin()), dados.size());
+            *plTotal = resposta.getLTotal();
+        }
+        return hr;
     });
 }
 

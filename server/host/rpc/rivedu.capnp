@@ -107,6 +107,10 @@ interface Conciliacao {
       -> (hr :Int32);
   geraRelatorioConcTesouraria @8 (bsArquivoTexto :Text, bsNomeEmpresa :Text, bsArquivoSelecionado :Text, iFilial :UInt16, iConta :UInt16, iDataIni :UInt16, iDataFin :UInt16, bImprimirTotalizacao :Int32, cSituacao :UInt8, bPosteriorDataFinal :Int32, bSomenteResumo :Int32, bResumoSimplificado :Int32, bExtratoPosterior :Int32)
       -> (hr :Int32);
+  # Ours, beside the methods above (ITQCL_RelatorioArquivo): up to lTamanho bytes of the file
+  # bsNome of the server's "Relatorios" folder from byte lDeslocamento on, and the file's size.
+  leArquivoRelatorio @9 (bsNome :Text, lDeslocamento :Int64, lTamanho :Int32)
+      -> (hr :Int32, dados :Data, lTotal :Int64);
 }
 
 interface PropriedadesCBN {

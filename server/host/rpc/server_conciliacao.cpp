@@ -164,4 +164,30 @@ kj::Promise<void> ServidorConciliacao::geraRelatorioConcTesouraria(
     return Responde(contexto, hr);
 }
 
+kj::Promise<void> ServidorConciliacao::leArquivoRelatorio(LeArquivoRelatorioContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    ITQCL_RelatorioArquivo* arquivos = ExtensaoArquivo(*impl_);
+    if (!arquivos) {
+        return Responde(contexto, E_NOTIMPL);
+    }
+    auto p = contexto.getParams();
+    std::string bsNome;
+    if (!LeTexto(p.getBsNome(), &bsNome)) {
+        return Responde(contexto, E_INVALIDARG);
+    }
+    std::string dados;
+    int64_t lTotal = 0;
+    const HRESULT hr = arquivos->LeArquivoRelatorio(bsNome, p.getLDeslocamento(), p.getLTamanho(),
+                                                    &dados, &lTotal);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    if (SUCCEEDED(hr)) {
+        r.setDados(kj::arrayPtr(reinterpret_cast<const kj::byte*>(dados.data()), dados.size()));
+        r.setLTotal(lTotal);
+    }
+    return kj::READY_NOW;
+}
+
 }  // namespace rivedu

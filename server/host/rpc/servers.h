@@ -12,6 +12,7 @@
 
 #include "server/host/rpc/rivedu.capnp.h"
 #include "server/host/typelib/itqcl_extrato_lote.h"
+#include "server/host/typelib/itqcl_relatorio_arquivo.h"
 #include "server/host/typelib/typelib.h"
 
 namespace rivedu {
@@ -169,6 +170,8 @@ class ServidorConciliacao final : public ServidorContado<wire::Conciliacao::Serv
     kj::Promise<void> geraRelatorioExtrato(GeraRelatorioExtratoContext contexto) override;
     kj::Promise<void> geraRelatorioConcTesouraria(
         GeraRelatorioConcTesourariaContext contexto) override;
+    // Through the object's ITQCL_RelatorioArquivo; E_NOTIMPL when it has none.
+    kj::Promise<void> leArquivoRelatorio(LeArquivoRelatorioContext contexto) override;
 
   private:
     std::unique_ptr<ITQCL_Conciliacao> impl_;
