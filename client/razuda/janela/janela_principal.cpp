@@ -418,11 +418,14 @@ void CMainFrame::Executa(int c) {
                 doc_->Selecao().SetLeiauteEmInclusao(true);
                 gradeLeiautes_->Incluir();
             }
+            // Triggering a checkable action toggles its check: the state decides it again.
+            AtualizaAcoes();
             break;
         case kAlterar:
             if (!extratos) {
                 gradeLeiautes_->Alterar();
             }
+            AtualizaAcoes();
             break;
         case kExcluir:
             if (extratos) {
