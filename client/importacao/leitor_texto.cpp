@@ -281,12 +281,10 @@ void LeitorTexto::Interpreta(const _REGEXTLAYFIXOPS& campo, std::string_view tex
     } else if (campo.EhDocumento) {
         registro.Documento = NumeroDocumento(NumeroDosDigitos(texto));
     } else if (campo.EhSinal) {
-        if (texto == "*") {
-            registro.Natureza = '*';
-        } else if (texto == "-" || texto == "D" || texto == "d" || texto == "1") {
-            registro.Natureza = '-';
-        } else {
-            registro.Natureza = '+';
+        // A line marked for refusal ("*") stays refused, whatever a later sign field says.
+        if (registro.Natureza != '*') {
+            const bool debito = texto == "-" || texto == "D" || texto == "d" || texto == "1";
+            registro.Natureza = texto == "*" ? '*' : debito ? '-' : '+';
         }
     } else if (campo.EhValor) {
         if (!colunasDeValor_) {
@@ -308,8 +306,12 @@ void LeitorTexto::LeValorUnico(std::string_view texto, LancamentoLido& lido) con
         Recusa(lido, MotivoRecusa::ValorInvalido, DescreveErroValor(texto, valor.erro));
         return;
     }
-    // The amount's own mark overrides a sign field read before it; a sign field read after it
-    // overrides the mark.
+    // The amount's own mark overrides a sign field read before it, unless that field marked the
+    // line for refusal ("*"); a sign field read after it overrides the mark.
+    if (lido.registro.Natureza == '*') {
+        lido.registro.Valor = valor.valor;
+        return;
+    }
     if (valor.sinal != 0) {
         lido.registro.Natureza = valor.sinal;
     } else if (lido.registro.Natureza == 0) {
@@ -339,7 +341,9 @@ void LeitorTexto::JuntaColunas(LancamentoLido& lido) {
         Recusa(lido, MotivoRecusa::ValorInvalido,
                "\"" + std::string(SemBrancos(debito.texto)) + "\"" + kDebitoPositivo);
     } else if (temCredito || temDebito) {
-        lido.registro.Natureza = temCredito ? '+' : '-';
+        if (lido.registro.Natureza != '*') {
+            lido.registro.Natureza = temCredito ? '+' : '-';
+        }
         lido.registro.Valor = temCredito ? credito.valor.valor : debito.valor.valor;
     }
 }

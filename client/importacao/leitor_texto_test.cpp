@@ -233,6 +233,34 @@ TEST_F(LeitorTextoTeste, SinalLidoAntesDoValorFica) {
     EXPECT_EQ(e.registro.Valor.int64, 1500000);
 }
 
+TEST_F(LeitorTextoTeste, SinalAsteriscoRecusaQualquerQueSejaOValor) {
+    const std::vector<_REGEXTLAYFIXOPS> sinalAntes = {Campo(TipoCampo::Sinal),
+                                                      Campo(TipoCampo::Valor)};
+    const std::vector<_REGEXTLAYFIXOPS> sinalDepois = {Campo(TipoCampo::Valor),
+                                                       Campo(TipoCampo::Sinal)};
+    const std::vector<_REGEXTLAYFIXOPS> colunas = {Campo(TipoCampo::Sinal), Campo(TipoCampo::Valor),
+                                                   Campo(TipoCampo::Valor)};
+    const std::vector<_REGEXTLAYFIXOPS> doisSinais = {
+        Campo(TipoCampo::Sinal), Campo(TipoCampo::Valor), Campo(TipoCampo::Sinal)};
+    struct Caso {
+        const std::vector<_REGEXTLAYFIXOPS>* campos;
+        const char* linha;
+    };
+    for (const Caso& c : {
+             Caso{&sinalAntes, "*;100,00C"},
+             Caso{&sinalAntes, "*;100,00 D"},
+             Caso{&sinalAntes, "*;-100,00"},
+             Caso{&sinalAntes, "*;(100,00)"},
+             Caso{&sinalAntes, "*;100,00"},
+             Caso{&sinalDepois, "100,00C;*"},
+             Caso{&colunas, "*;100,00;"},
+             Caso{&colunas, "*;;100,00"},
+             Caso{&doisSinais, "*;100,00;D"},
+         }) {
+        EXPECT_EQ(Le(2, *c.campos, c.linha).registro.Natureza, '*') << c.linha;
+    }
+}
+
 TEST_F(LeitorTextoTeste, LarguraFixaCortaPelosTamanhosEApara) {
     const auto& e =
         Le(kLeiauteTamanhoFixo,

@@ -51,9 +51,7 @@ class JanelaRazuda : public ::testing::Test {
     void SetUp() override {
         UsaSocketTemporario(hives.Pasta());
         std::string erro;
-        ASSERT_EQ(InstalaComEmpresa(hives.Pasta(), kEmpresa, Exemplo("empresa-demo.json"), erro),
-                  S_OK)
-            << erro;
+        ASSERT_EQ(InstalaComEmpresa(hives.Pasta(), kEmpresa, Cadastro(), erro), S_OK) << erro;
         ASSERT_EQ(
             ExecutaPrograma(VOZSUITE_PATH, {"instalar", hives.Pasta().Em("instalacao")}).codigo, 0);
         ASSERT_EQ(ExecutaPrograma(RIVEDU_PATH, {"-RegServer"}).codigo, 0);
@@ -71,6 +69,9 @@ class JanelaRazuda : public ::testing::Test {
         DefineApresentador(nullptr);
         ::unsetenv("VOZ_RIVEDU_SOCKET");
     }
+
+    // The company file the installation loads: the demo company's.
+    virtual std::string Cadastro() { return Exemplo("empresa-demo.json"); }
 
     static std::string Exemplo(const std::string& nome) {
         return std::string(VOZ_SHARE_DIR) + "/exemplos/" + nome;

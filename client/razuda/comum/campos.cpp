@@ -186,7 +186,8 @@ QString CampoFilial::Nome(uint16_t filial) const {
         Cp1252ParaUtf8({reg.cNome, strnlen(reg.cNome, sizeof reg.cNome)}));
 }
 
-CampoConta::CampoConta(CRAZUDADoc* documento, QWidget* pai) : QLineEdit(pai), doc_(documento) {
+CampoConta::CampoConta(CRAZUDADoc* documento, Tipos tipos, QWidget* pai)
+    : QLineEdit(pai), doc_(documento), tipos_(tipos) {
     setMaxLength(static_cast<int>(sizeof(REG_CONTA_PLANO::cCodigo)) - 1);
     setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.0.00.000.0000")) + 16);
 }
@@ -198,7 +199,9 @@ uint16_t CampoConta::Conta() const {
     if (codigo.empty() || !doc_->ConexaoPlano().Existe(codigo, &conta, reg)) {
         return 0;
     }
-    const bool bancaria = reg.iCaracteristica == 2 && (reg.cTipo == 'A' || reg.cTipo == 'S');
+    const bool tipo =
+        reg.cTipo == 'A' || (reg.cTipo == 'S' && tipos_ == Tipos::AnaliticasESinteticas);
+    const bool bancaria = reg.iCaracteristica == 2 && tipo;
     return bancaria && conta <= UINT16_MAX ? static_cast<uint16_t>(conta) : 0;
 }
 

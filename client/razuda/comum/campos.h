@@ -92,13 +92,17 @@ class CampoFilial : public QLineEdit {
 };
 
 // The bank account field: the account code typed, accepted only for a bank account of the chart
-// (characteristic 2, type 'A' or 'S').
+// (characteristic 2) of the types the field takes.
 class CampoConta : public QLineEdit {
     Q_OBJECT
 
   public:
-    CampoConta(CRAZUDADoc* documento, QWidget* pai = nullptr);
-    // The account pointer of the code typed; 0 when empty, unknown or not a bank account.
+    // Which account types the field takes: analytic ('A'), or analytic and synthetic ('S').
+    enum class Tipos { Analiticas, AnaliticasESinteticas };
+
+    CampoConta(CRAZUDADoc* documento, Tipos tipos, QWidget* pai = nullptr);
+    // The account pointer of the code typed; 0 when empty, unknown, not a bank account or of a
+    // type the field does not take.
     uint16_t Conta() const;
     // Shows the code of account `conta`; empty for 0 or an account that cannot be read.
     void SetConta(uint16_t conta);
@@ -108,4 +112,5 @@ class CampoConta : public QLineEdit {
 
   private:
     CRAZUDADoc* doc_;
+    Tipos tipos_;
 };

@@ -25,7 +25,7 @@ CSaldoExtrato::CSaldoExtrato(CRAZUDADoc* documento, uint16_t filial, uint16_t co
 
     filial_ = new CampoFilial(doc_, this);
     nomeFilial_ = RotuloDiscreto(this, 48);
-    conta_ = new CampoConta(doc_, this);
+    conta_ = new CampoConta(doc_, CampoConta::Tipos::AnaliticasESinteticas, this);
     nomeConta_ = RotuloDiscreto(this, 48);
     mes_ = new CampoMes(this);
     inicial_ = new CampoValor(this, 2, 10, true);

@@ -67,7 +67,7 @@ CRAZUDAForm::CRAZUDAForm(CRAZUDADoc* documento, QWidget* pai) : QWidget(pai), do
 
     campoFilial_ = new CampoFilial(doc_, this);
     nomeFilial_ = RotuloDiscreto(this, 24);
-    campoConta_ = new CampoConta(doc_, this);
+    campoConta_ = new CampoConta(doc_, CampoConta::Tipos::AnaliticasESinteticas, this);
     descricaoConta_ = RotuloDiscreto(this, 24);
     saldo_ = new CampoValor(this, 2, 10, true);
     saldo_->setReadOnly(true);

@@ -188,7 +188,7 @@ void CImportacaoDlg::CriaControles() {
     procurar_ = new QPushButton(QStringLiteral("&Procurar..."), this);
     filial_ = new CampoFilial(doc_, this);
     nomeFilial_ = Discreto(this);
-    conta_ = new CampoConta(doc_, this);
+    conta_ = new CampoConta(doc_, CampoConta::Tipos::Analiticas, this);
     nomeConta_ = Discreto(this);
     dataInicial_ = new CampoData(this);
     dataFinal_ = new CampoData(this);

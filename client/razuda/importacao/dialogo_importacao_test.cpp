@@ -16,12 +16,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "client/razuda/app/perfil.h"
 #include "client/razuda/app/razuda_teste.h"
+#include "client/razuda/comum/campos.h"
 #include "client/razuda/extratos/arvore_extratos.h"
 #include "client/razuda/extratos/formulario_lancamento.h"
 #include "client/razuda/extratos/grade_extratos.h"
@@ -30,8 +33,10 @@
 #include "client/razuda/importacao/visualizador_texto.h"
 #include "client/razuda/janela/comandos.h"
 #include "client/razuda/janela/janela_principal.h"
+#include "client/razuda/relatorios/dialogo_concilia.h"
 #include "foundation/dates.h"
 #include "foundation/text.h"
+#include "suite/inicializacao.h"
 
 namespace {
 
@@ -506,6 +511,83 @@ TEST_F(DialogoImportacao, ProcurarComecaNaUltimaPastaEGuardaAEscolhida) {
     Clica(d, "procurar");
     EXPECT_EQ(Filho<QLineEdit>(&d, "arquivo")->text().toStdString(), ofx);
     EXPECT_EQ(PerfilAplicacao::LeTexto("Importacao", "Pasta"), pasta + "/junho");
+}
+
+TEST_F(DialogoImportacao, EnterComAvancoLigadoCancelaOuProcuraNosSeusBotoes) {
+    CRegistro preferencias;
+    ASSERT_EQ(
+        preferencias.Cria(HKEY_CURRENT_USER, std::string(kChaveVozerovire) + kChavePreferencias),
+        0);
+    preferencias.GravaNumero(kValorEnterAvanca, 1);
+    AbreEmpresa();
+    ASSERT_TRUE(Doc()->TestarEnter());
+    CImportacaoDlg d(Doc(), Janela());
+    d.show();
+    QApplication::setActiveWindow(&d);
+    const auto enterEm = [&d](const char* nome) {
+        QWidget* campo = Filho<QWidget>(&d, nome);
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(campo, Qt::Key_Return);
+    };
+
+    // In a field Enter moves the focus on.
+    enterEm("arquivo");
+    EXPECT_EQ(d.focusWidget(), Filho<QPushButton>(&d, "procurar"));
+
+    // On "Procurar..." Enter opens the file dialog.
+    bool procurou = false;
+    NoProximoDialogo([&](QDialog* aberto) {
+        procurou = qobject_cast<QFileDialog*>(aberto) != nullptr;
+        aberto->reject();
+    });
+    enterEm("procurar");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return procurou; }, 5000));
+    EXPECT_TRUE(d.isVisible());
+
+    // On "Cancelar" Enter closes the dialog, importing nothing.
+    enterEm("cancelar");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+// The demo company with its bank account 1.1.01.003 (BANCO ITAÚ) made a synthetic account.
+class ContaSintetica : public DialogoImportacao {
+  protected:
+    std::string Cadastro() override {
+        std::ifstream demo(Exemplo("empresa-demo.json"));
+        std::string texto((std::istreambuf_iterator<char>(demo)), std::istreambuf_iterator<char>());
+        const std::string analitica = "\"nome\": \"BANCO ITAÚ\", \"tipo\": \"A\"";
+        const size_t onde = texto.find(analitica);
+        EXPECT_NE(onde, std::string::npos);
+        if (onde != std::string::npos) {
+            texto.replace(onde, analitica.size(), "\"nome\": \"BANCO ITAÚ\", \"tipo\": \"S\"");
+        }
+        const std::string copia = hives.Pasta().Em("empresa-sintetica.json");
+        std::ofstream(copia) << texto;
+        return copia;
+    }
+};
+
+TEST_F(ContaSintetica, ImportacaoERelatorioPedemContaAnaliticaOFormularioAceitaSintetica) {
+    AbreEmpresa();
+    const QString itau = QStringLiteral("1.1.01.003");
+    CImportacaoDlg importacao(Doc(), Janela());
+    auto* contaImportacao = Filho<CampoConta>(&importacao, "conta");
+    contaImportacao->setText(itau);
+    EXPECT_EQ(contaImportacao->Conta(), 0);
+    contaImportacao->setText(QStringLiteral("1.1.01.001"));
+    EXPECT_EQ(contaImportacao->Conta(), 3);
+
+    CConciliaDlg relatorio(Doc(), RelatorioDaConta::Conciliacao, Janela());
+    auto* contaRelatorio = relatorio.findChild<CampoConta*>();
+    ASSERT_NE(contaRelatorio, nullptr);
+    contaRelatorio->setText(itau);
+    EXPECT_EQ(contaRelatorio->Conta(), 0);
+
+    auto* contaFormulario = Janela()->Formulario()->findChild<CampoConta*>();
+    ASSERT_NE(contaFormulario, nullptr);
+    contaFormulario->setText(itau);
+    EXPECT_EQ(contaFormulario->Conta(), 15);
 }
 
 // Measures a 100,000-line import from the dialog and by `conciliacao importar` (run by hand:

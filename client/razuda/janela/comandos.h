@@ -21,6 +21,8 @@ inline constexpr int kExtratosBancarios = 32796;
 inline constexpr int kLeiautes = 32797;
 inline constexpr int kImprimir = 32802;
 inline constexpr int kSaldoExtrato = 32803;
+// The "Funções" toolbar's button for the same dialog.
+inline constexpr int kSaldoExtratoBarra = 32804;
 inline constexpr int kConsultaConciliacao = 32806;
 inline constexpr int kFiltro = 32809;
 inline constexpr int kConfigurarArvore = 32813;

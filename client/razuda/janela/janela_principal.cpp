@@ -139,6 +139,11 @@ void CMainFrame::CriaAcoes() {
         {kImprimir, "&Imprimir...", QKeySequence(Qt::CTRL | Qt::Key_P), QStyle::SP_DialogSaveButton,
          false},
         {kSaldoExtrato, "&Saldo do Extrato Bancário...", {}, QStyle::SP_DialogApplyButton, false},
+        {kSaldoExtratoBarra,
+         "&Saldo do Extrato Bancário...",
+         {},
+         QStyle::SP_DialogApplyButton,
+         false},
         {kFiltro, "&Filtro...", QKeySequence(Qt::CTRL | Qt::Key_F), QStyle::SP_FileDialogBack,
          false},
         {kConfigurarArvore, "Configurar Á&rvore...", {}, QStyle::SP_DirIcon, false},
@@ -256,7 +261,7 @@ void CMainFrame::CriaBarras() {
     barraFuncoes_->addAction(acoes_[kConfigurarLista]);
     barraFuncoes_->addAction(acoes_[kFiltro]);
     barraFuncoes_->addSeparator();
-    for (int c : {kLeiautes, kSaldoExtrato, kExtratosBancarios}) {
+    for (int c : {kLeiautes, kSaldoExtratoBarra, kExtratosBancarios}) {
         barraFuncoes_->addAction(acoes_[c]);
     }
     barraFuncoes_->addSeparator();
@@ -305,7 +310,8 @@ void CMainFrame::MostraImportar(bool mostra) {
 }
 
 void CMainFrame::AtualizaMenusDoModo(bool extratos) {
-    for (int c : {comando::kFiltro, comando::kSaldoExtrato, comando::kConfigurarArvore}) {
+    for (int c : {comando::kFiltro, comando::kSaldoExtrato, comando::kSaldoExtratoBarra,
+                  comando::kConfigurarArvore}) {
         acoes_[c]->setVisible(extratos);
     }
     menuConciliacao_->menuAction()->setVisible(extratos);
@@ -369,6 +375,7 @@ void CMainFrame::AtualizaAcoes() {
     acoes_[kExtratosBancarios]->setChecked(extratos);
     acoes_[kLeiautes]->setChecked(!extratos);
     habilita(kSaldoExtrato, extratos && aberta);
+    habilita(kSaldoExtratoBarra, extratos && aberta);
     habilita(kFiltro, extratos && aberta);
     habilita(kImportar, extratos && aberta);
     habilita(kConciliar, extratos && aberta);
@@ -411,11 +418,14 @@ void CMainFrame::Executa(int c) {
                 doc_->Selecao().SetLeiauteEmInclusao(true);
                 gradeLeiautes_->Incluir();
             }
+            // Triggering a checkable action toggles its check: the state decides it again.
+            AtualizaAcoes();
             break;
         case kAlterar:
             if (!extratos) {
                 gradeLeiautes_->Alterar();
             }
+            AtualizaAcoes();
             break;
         case kExcluir:
             if (extratos) {
@@ -456,7 +466,8 @@ void CMainFrame::Executa(int c) {
                 gradeLeiautes_->Imprime(true);
             }
             break;
-        case kSaldoExtrato: {
+        case kSaldoExtrato:
+        case kSaldoExtratoBarra: {
             CSaldoExtrato saldo(doc_, doc_->FilialAtual(), doc_->ContaAtual(),
                                 MesAnoDaData(doc_->InicioAtual()), this);
             saldo.exec();

@@ -16,6 +16,7 @@
 #include "client/razuda/comum/campos.h"
 #include "client/razuda/extratos/arvore_extratos.h"
 #include "client/razuda/extratos/dialogo_arvore.h"
+#include "client/razuda/extratos/dialogo_saldo.h"
 #include "client/razuda/extratos/grade_extratos.h"
 #include "client/razuda/janela/comandos.h"
 #include "client/razuda/janela/divisor.h"
@@ -165,6 +166,33 @@ TEST_F(JanelaRazuda, TrocaDeModoTrocaPaineisMenusEBotoes) {
     EXPECT_TRUE(Janela()->Grade()->isVisible());
     EXPECT_FALSE(Janela()->GradeLeiautes()->isVisible());
     EXPECT_TRUE(Janela()->Acao(comando::kImportar)->isVisible());
+}
+
+TEST_F(JanelaRazuda, SaldoDoExtratoPeloMenuEPelaBarraDeFuncoes) {
+    Abre({kEmpresaArg, "-U1"});
+    ASSERT_NE(Janela(), nullptr);
+    for (const int c : {comando::kSaldoExtrato, comando::kSaldoExtratoBarra}) {
+        QAction* acao = Janela()->Acao(c);
+        ASSERT_NE(acao, nullptr) << c;
+        EXPECT_TRUE(acao->isEnabled()) << c;
+        EXPECT_TRUE(acao->isVisible()) << c;
+        EXPECT_EQ(acao->data().toInt(), c);
+        bool abriu = false;
+        NoProximoDialogo([&](QDialog* d) {
+            abriu = qobject_cast<CSaldoExtrato*>(d) != nullptr;
+            d->reject();
+        });
+        acao->trigger();
+        EXPECT_TRUE(abriu) << c;
+    }
+    EXPECT_TRUE(
+        Janela()->BarraFuncoes()->actions().contains(Janela()->Acao(comando::kSaldoExtratoBarra)));
+
+    Janela()->Acao(comando::kLeiautes)->trigger();
+    for (const int c : {comando::kSaldoExtrato, comando::kSaldoExtratoBarra}) {
+        EXPECT_FALSE(Janela()->Acao(c)->isVisible()) << c;
+        EXPECT_FALSE(Janela()->Acao(c)->isEnabled()) << c;
+    }
 }
 
 TEST_F(JanelaRazuda, BarraDeFerramentasAlternaAsDuasBarras) {

@@ -93,7 +93,7 @@ CConciliaDlg::CConciliaDlg(CRAZUDADoc* documento, RelatorioDaConta relatorio, QW
       doc_(documento),
       filial_(new CampoFilial(documento, this)),
       nomeFilial_(Descricao(this)),
-      conta_(new CampoConta(documento, this)),
+      conta_(new CampoConta(documento, CampoConta::Tipos::Analiticas, this)),
       descricaoConta_(Descricao(this)),
       inicio_(new CampoData(this)),
       fim_(new CampoData(this)),

@@ -1,6 +1,7 @@
 // Calls that name a statement entry by its record number always reach the entry the window shows:
 // after another dialog or a branch click selected another statement on the server, after the
 // layouts mode put its own form in alteration, and after "Abrir Empresa" changed the company.
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,4 +231,34 @@ TEST_F(SelecaoExtrato, AbrirOutraEmpresaNaoGuardaNadaDaAnterior) {
         EXPECT_EQ(Campo("filial"), "");
         EXPECT_EQ(Campo("documento"), "");
     }
+}
+
+TEST_F(SelecaoExtrato, MarcasDeIncluirEAlterarSeguemOFormulario) {
+    AbreDemo();
+    ASSERT_GT(LinhasDoJunho(1, 3), 1);
+    QAction* incluir = Janela()->Acao(comando::kIncluir);
+    QAction* alterar = Janela()->Acao(comando::kAlterar);
+    const auto confere = [&](bool inclusao, const char* passo) {
+        EXPECT_EQ(Doc()->EmInclusao(), inclusao) << passo;
+        EXPECT_EQ(incluir->isChecked(), inclusao) << passo;
+        EXPECT_EQ(alterar->isChecked(), !inclusao) << passo;
+        EXPECT_EQ(alterar->isEnabled(), !inclusao) << passo;
+    };
+    confere(true, "aberta");
+    Executa(comando::kIncluir);
+    confere(true, "Incluir em inclusão");
+
+    Clica(Janela()->Grade(), 1);
+    confere(false, "linha clicada");
+    Executa(comando::kAlterar);
+    confere(false, "Alterar em alteração");
+    Executa(comando::kAlterar);
+    confere(false, "Alterar de novo");
+
+    Executa(comando::kIncluir);
+    confere(true, "Incluir em alteração");
+    Clica(Janela()->Grade(), 1);
+    Executa(comando::kLeiautes);
+    Executa(comando::kExtratosBancarios);
+    confere(true, "volta ao modo de extratos");
 }
