@@ -201,6 +201,45 @@ TEST_F(GrupoManual, MaiorQueUmaChamadaGravaOQueOProcessoGrava) {
         EXPECT_EQ(Diferentes(antes, Arquivos(hives.Pasta())), std::vector<std::string>{});
     }
 
+    // On the wire: one call carries at most the bound; a group may not be larger than its own
+    // bound; a group left without its conclusion writes nothing.
+    {
+        std::shared_ptr<rivedu::ConexaoCliente> conexao;
+        ASSERT_EQ(rivedu::ConexaoCliente::Conecta(socket_, &conexao), S_OK);
+        EXPECT_EQ(conexao->Chama([&](kj::WaitScope& espera) -> HRESULT {
+            auto extrato = conexao->Fabrica().criaExtratoRequest().send().wait(espera).getObjeto();
+            auto inicio = extrato.inicializaRequest();
+            inicio.setBsName("EMP1");
+            inicio.setIUsuario(1);
+            EXPECT_EQ(inicio.send().wait(espera).getHr(), S_OK);
+            auto uma = extrato.processaConciliacaoManualRequest();
+            uma.setLQtdExtratos(kMaiorLista + 1);
+            uma.setPRegExtrato(
+                kj::arrayPtr(reinterpret_cast<const kj::byte*>(grupo.pListaExtratos.data()),
+                             (kMaiorLista + 1) * sizeof(tagREGEXT_BANPS)));
+            uma.setIPonteiroBanco(kBanco);
+            EXPECT_EQ(uma.send().wait(espera).getHr(), E_INVALIDARG);
+            auto grande = extrato.abreGrupoManualRequest();
+            grande.setLQtdExtratos(static_cast<int32_t>(rivedu::kMaiorGrupoManual) + 1);
+            grande.setIPonteiroBanco(kBanco);
+            EXPECT_EQ(grande.send().wait(espera).getHr(), E_INVALIDARG);
+            auto abre = extrato.abreGrupoManualRequest();
+            abre.setLQtdExtratos(kEntradas);
+            abre.setIPonteiroBanco(kBanco);
+            abre.setNulos(2);
+            auto aberto = abre.send().wait(espera);
+            EXPECT_EQ(aberto.getHr(), S_OK);
+            auto parte = aberto.getGrupo().acrescentaRequest();
+            parte.setPRegExtrato(
+                kj::arrayPtr(reinterpret_cast<const kj::byte*>(grupo.pListaExtratos.data()),
+                             kMaiorLista * sizeof(tagREGEXT_BANPS)));
+            EXPECT_EQ(parte.send().wait(espera).getHr(), S_OK);
+            return aberto.getGrupo().concluiRequest().send().wait(espera).getHr();
+        }),
+                  E_INVALIDARG);
+        EXPECT_EQ(Diferentes(antes, Arquivos(hives.Pasta())), std::vector<std::string>{});
+    }
+
     EXPECT_EQ(remoto->ProcessaConciliacaoManual(kEntradas, grupo.pListaExtratos.data(), tesouraria,
                                                 grupo.pListaTesouraria.data(), kBanco),
               S_OK);
