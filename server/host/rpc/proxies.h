@@ -124,6 +124,13 @@ class ProxyExtrato final : public ITQCL_Extrato, public ITQCL_ExtratoLote {
                       HRESULT* phrResultados, int32_t* plPosicoes) override;
 
   private:
+    // A group with a side longer than one call carries: gathered on the server in parts
+    // (abreGrupoManual) and written there as one group.
+    HRESULT ProcessaGrupoManualEmPartes(int32_t lQtdExtratos, const tagREGEXT_BANPS* pRegExtrato,
+                                        int32_t lQtdTesouraria,
+                                        const tagREG_TESOURARIA_CONCILIACAO* pRegTesouraria,
+                                        uint16_t iPonteiroBanco);
+
     std::shared_ptr<ConexaoCliente> conexao_;
     // Behind a pointer: the capability's destructor may throw, the interface's may not.
     std::unique_ptr<wire::Extrato::Client> objeto_;

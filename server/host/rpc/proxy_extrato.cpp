@@ -1,5 +1,7 @@
 #include "server/host/rpc/proxies.h"
 
+#include <algorithm>
+
 #include "server/host/rpc/wire.h"
 
 namespace rivedu {
@@ -311,6 +313,11 @@ HRESULT ProxyExtrato::ProcessaConciliacaoManual(int32_t lQtdExtratos, tagREGEXT_
                                                 int32_t lQtdTesouraria,
                                                 tagREG_TESOURARIA_CONCILIACAO* pRegTesouraria,
                                                 uint16_t iPonteiroBanco) {
+    if ((pRegExtrato && lQtdExtratos > MaiorListaManual()) ||
+        (pRegTesouraria && lQtdTesouraria > MaiorListaManual())) {
+        return ProcessaGrupoManualEmPartes(lQtdExtratos, pRegExtrato, lQtdTesouraria,
+                                           pRegTesouraria, iPonteiroBanco);
+    }
     return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
         auto pedido = objeto_->processaConciliacaoManualRequest();
         pedido.setNulos(Nulos({pRegExtrato, pRegTesouraria}));
@@ -325,6 +332,64 @@ HRESULT ProxyExtrato::ProcessaConciliacaoManual(int32_t lQtdExtratos, tagREGEXT_
         pedido.setIPonteiroBanco(iPonteiroBanco);
         auto resposta = pedido.send().wait(espera);
         return resposta.getHr();
+    });
+}
+
+namespace {
+
+// The records of a list from `inicio` on, at most one part's worth of them (none for a null list
+// or past its end).
+template <class T>
+kj::ArrayPtr<const kj::byte> ParteDoGrupo(const T* registros, int32_t contagem, int64_t inicio) {
+    if (!registros || inicio >= contagem) {
+        return nullptr;
+    }
+    const int64_t n = std::min<int64_t>(MaiorListaManual(), contagem - inicio);
+    return kj::arrayPtr(reinterpret_cast<const kj::byte*>(registros + inicio),
+                        static_cast<size_t>(n) * sizeof(T));
+}
+
+}  // namespace
+
+HRESULT ProxyExtrato::ProcessaGrupoManualEmPartes(
+    int32_t lQtdExtratos, const tagREGEXT_BANPS* pRegExtrato, int32_t lQtdTesouraria,
+    const tagREG_TESOURARIA_CONCILIACAO* pRegTesouraria, uint16_t iPonteiroBanco) {
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->abreGrupoManualRequest();
+        pedido.setNulos(Nulos({pRegExtrato, pRegTesouraria}));
+        pedido.setLQtdExtratos(lQtdExtratos);
+        pedido.setLQtdTesouraria(lQtdTesouraria);
+        pedido.setIPonteiroBanco(iPonteiroBanco);
+        auto envio = pedido.send();
+        kj::Maybe<capnp::Response<wire::Extrato::AbreGrupoManualResults>> recebida;
+        try {
+            recebida = envio.wait(espera);
+        } catch (const kj::Exception& e) {
+            // A server without groups refuses the group as larger than one call, as it always did.
+            if (e.getType() == kj::Exception::Type::UNIMPLEMENTED) {
+                return E_INVALIDARG;
+            }
+            throw;
+        }
+        KJ_IF_MAYBE (aberto, recebida) {
+            if (FAILED(aberto->getHr())) {
+                return aberto->getHr();
+            }
+            auto grupo = aberto->getGrupo();
+            const int64_t maior =
+                std::max(pRegExtrato ? lQtdExtratos : 0, pRegTesouraria ? lQtdTesouraria : 0);
+            for (int64_t inicio = 0; inicio < maior; inicio += MaiorListaManual()) {
+                auto parte = grupo.acrescentaRequest();
+                parte.setPRegExtrato(ParteDoGrupo(pRegExtrato, lQtdExtratos, inicio));
+                parte.setPRegTesouraria(ParteDoGrupo(pRegTesouraria, lQtdTesouraria, inicio));
+                const HRESULT hr = parte.send().wait(espera).getHr();
+                if (FAILED(hr)) {
+                    return hr;
+                }
+            }
+            return grupo.concluiRequest().send().wait(espera).getHr();
+        }
+        return E_UNEXPECTED;
     });
 }
 

@@ -86,6 +86,11 @@ interface Extrato {
   # other in regExtratops, each with its result and record number.
   gravaLote @32 (iFilial :UInt16, iConta :UInt16, lQuantidade :Int32, regExtratops :Data, lNumeroSessao :Int32)
       -> (hr :Int32, resultados :List(Int32), posicoes :List(Int32));
+  # Ours, beside the methods above: a manual reconciliation group larger than one call carries
+  # (processaConciliacaoManual's arguments without its lists), gathered on the server in parts
+  # and written when the group is concluded.
+  abreGrupoManual @33 (lQtdExtratos :Int32, lQtdTesouraria :Int32, iPonteiroBanco :UInt16, nulos :UInt32)
+      -> (hr :Int32, grupo :GrupoManual);
 }
 
 interface Conciliacao {
@@ -185,5 +190,16 @@ interface Mestre {
   buscaRegistrosTesBan @7 (iQtde :UInt16, regMovimentos :Data, nulos :UInt32)
       -> (hr :Int32, regMovimentos :Data);
   grava @8 (regMestre :Data)
+      -> (hr :Int32);
+}
+
+# Ours: one manual reconciliation group being gathered (Extrato.abreGrupoManual). Each part
+# carries the next statement and treasury entries of the group, at most one call's list of each;
+# concluding writes the group as processaConciliacaoManual does with the whole lists. A group
+# never concluded is dropped with its capability.
+interface GrupoManual {
+  acrescenta @0 (pRegExtrato :Data, pRegTesouraria :Data)
+      -> (hr :Int32);
+  conclui @1 ()
       -> (hr :Int32);
 }

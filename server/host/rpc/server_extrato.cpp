@@ -1,5 +1,6 @@
 #include "server/host/rpc/servers.h"
 
+#include "server/host/rpc/manual_group.h"
 #include "server/host/rpc/wire.h"
 
 namespace rivedu {
@@ -314,9 +315,9 @@ kj::Promise<void> ServidorExtrato::processaConciliacaoManual(
     std::vector<tagREGEXT_BANPS> pRegExtrato;
     std::vector<tagREG_TESOURARIA_CONCILIACAO> pRegTesouraria;
     if (!((Nulo(p.getNulos(), 0) ||
-           LeLista(p.getPRegExtrato(), p.getLQtdExtratos(), &pRegExtrato)) &&
-          (Nulo(p.getNulos(), 1) ||
-           LeLista(p.getPRegTesouraria(), p.getLQtdTesouraria(), &pRegTesouraria)))) {
+           LeLista(p.getPRegExtrato(), p.getLQtdExtratos(), &pRegExtrato, MaiorListaManual())) &&
+          (Nulo(p.getNulos(), 1) || LeLista(p.getPRegTesouraria(), p.getLQtdTesouraria(),
+                                            &pRegTesouraria, MaiorListaManual())))) {
         return Responde(contexto, E_INVALIDARG);
     }
     const HRESULT hr = impl_->ProcessaConciliacaoManual(
@@ -535,6 +536,32 @@ kj::Promise<void> ServidorExtrato::gravaLote(GravaLoteContext contexto) {
         DevolveInteiros(resultados, r.initResultados(static_cast<unsigned>(resultados.size())));
         DevolveInteiros(posicoes, r.initPosicoes(static_cast<unsigned>(posicoes.size())));
     }
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorExtrato::abreGrupoManual(AbreGrupoManualContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    auto p = contexto.getParams();
+    CabecalhoGrupoManual cabecalho;
+    cabecalho.lQtdExtratos = p.getLQtdExtratos();
+    cabecalho.lQtdTesouraria = p.getLQtdTesouraria();
+    cabecalho.iPonteiroBanco = p.getIPonteiroBanco();
+    cabecalho.nulos = p.getNulos();
+    if (cabecalho.Extratos() + cabecalho.Tesouraria() > kMaiorGrupoManual) {
+        return Responde(contexto, E_INVALIDARG);
+    }
+    if (!OrcamentoGruposManuais().Reserva(cabecalho.Bytes())) {
+        return Responde(contexto, E_OUTOFMEMORY);
+    }
+    if (!Contador().Criado()) {
+        OrcamentoGruposManuais().Devolve(cabecalho.Bytes());
+        return Responde(contexto, RPC_S_SERVER_UNAVAILABLE_HR);
+    }
+    auto r = contexto.getResults();
+    r.setGrupo(kj::heap<ServidorGrupoManual>(*impl_, thisCap(), Contador(), cabecalho));
+    r.setHr(S_OK);
     return kj::READY_NOW;
 }
 

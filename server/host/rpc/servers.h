@@ -64,6 +64,7 @@ class ServidorContado : public Interface {
     ~ServidorContado() { contador_.Destruido(); }
     ServidorContado(const ServidorContado&) = delete;
     ServidorContado& operator=(const ServidorContado&) = delete;
+    ContadorObjetos& Contador() { return contador_; }
 
   private:
     // Ends the count of one call when destroyed, however the call ended.
@@ -147,6 +148,8 @@ class ServidorExtrato final : public ServidorContado<wire::Extrato::Server> {
     kj::Promise<void> excluiConcCN(ExcluiConcCNContext contexto) override;
     // Through the object's ITQCL_ExtratoLote, or entry by entry when it has none.
     kj::Promise<void> gravaLote(GravaLoteContext contexto) override;
+    // A manual group gathered in parts (ServidorGrupoManual), counted as an object of its own.
+    kj::Promise<void> abreGrupoManual(AbreGrupoManualContext contexto) override;
 
   private:
     std::unique_ptr<ITQCL_Extrato> impl_;

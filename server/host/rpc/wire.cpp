@@ -1,6 +1,14 @@
 #include "server/host/rpc/wire.h"
 
+#include <cstdlib>
+
 namespace rivedu {
+
+int64_t MaiorListaManual() {
+    const char* valor = std::getenv("VOZ_RIVEDU_MAIOR_LISTA_MANUAL");
+    const long long pedido = valor ? std::atoll(valor) : 0;
+    return pedido > 0 && pedido < kMaiorLista ? static_cast<int64_t>(pedido) : kMaiorLista;
+}
 
 bool TextoUtf8Valido(std::string_view texto) {
     size_t i = 0;

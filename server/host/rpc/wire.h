@@ -26,6 +26,13 @@ inline constexpr int64_t kMaiorLista = 400000;
 // server computes such a list whole, so it travels in one call.
 inline constexpr int64_t kMaiorListaPonteiros = 4000000;
 
+// The most entries of one side of a manual reconciliation group that one call carries: a longer
+// side goes in parts of this many (GrupoManual). kMaiorLista, or less when the environment's
+// VOZ_RIVEDU_MAIOR_LISTA_MANUAL says less (for tests, which would otherwise write hundreds of
+// thousands of entries; it never raises the bound). Client and server read it each from its own
+// environment; a server started on demand has its client's.
+int64_t MaiorListaManual();
+
 bool TextoUtf8Valido(std::string_view texto);
 
 inline bool LeTexto(capnp::Text::Reader texto, std::string* saida) {
