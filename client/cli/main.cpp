@@ -8,6 +8,7 @@
 
 #include "client/cli/comandos.h"
 #include "foundation/hive_file.h"
+#include "server/host/rpc/suite_proxies.h"
 #include "suite/registra_servicos.h"
 
 namespace {
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> resto(argv + std::min(argc, 2), argv + argc);
     const std::string comando = argc > 1 ? argv[1] : "";
     RegistraServicosSuite();
+    // A desktop reads the suite of its office's server.
+    rivedu::RegistraServicosSuiteRemotos();
     if (comando == "importar") {
         return Saida(ComandoImportar(resto));
     }

@@ -13,9 +13,14 @@
 #include <thread>
 
 #include "client/cli/saida_relatorio_teste.h"
+#include "foundation/suite/conexao_banco.h"
+#include "foundation/suite/conexao_filial.h"
+#include "foundation/suite/conexao_plano.h"
 #include "foundation/test_support.h"
+#include "server/host/rpc/suite_proxies.h"
 #include "server/host/rpc/tcp_socket.h"
 #include "suite/instalacao_temporaria.h"
+#include "suite/servicos_sqlite.h"
 
 namespace {
 
@@ -189,6 +194,84 @@ TEST_F(EscritorioEmRede, DesktopImportaConciliaERelataNoServidor) {
     // The statements are the server's; the desktop's own company folder got none.
     EXPECT_TRUE(TemExtratos(servidor_->Pasta().Em("dados")));
     EXPECT_FALSE(TemExtratos(desktop_->Pasta().Em("dados")));
+}
+
+// What a desktop reads of the suite for the main job: branch 1, the bank accounts and their bank
+// data, through the services of the current factory.
+std::string CadastroLido() {
+    std::string lido;
+    CConexaoFilial filiais;
+    filiais.Inicializa(kEmpresa, 1, 1);
+    uint16_t quantidade = 0;
+    ITQCN_Filial* filial = filiais.GetInterface();
+    if (filial == nullptr || FAILED(filial->CountBranches(&quantidade))) {
+        return "sem filiais";
+    }
+    REG_FILIAL registro{};
+    lido += std::to_string(quantidade) + ";" + std::to_string(filial->Le(1, registro)) + ";" +
+            std::string(reinterpret_cast<const char*>(&registro), sizeof registro);
+    CConexaoPlano plano;
+    if (plano.Inicializa(kEmpresa, 1, 1) < 0) {
+        return "sem plano";
+    }
+    std::vector<int32_t> contas;
+    plano.GetInterface()->ListAccounts(2, "A", contas);
+    CConexaoBanco bancos;
+    if (bancos.Inicializa(kEmpresa, 1, 1) < 0) {
+        return "sem bancos";
+    }
+    for (int32_t conta : contas) {
+        REG_CONTA_PLANO reg{};
+        _REG_BANCO_ps banco;
+        lido += ";" + std::to_string(conta) + ":" + std::to_string(plano.Le(conta, reg)) + ":" +
+                std::string(reg.cNome) + ":" + std::to_string(bancos.LeEx(conta, 15, banco)) + ":" +
+                banco.cCodigoBanco + "/" + banco.cAgencia + "/" + banco.cNumeroConta + "/" +
+                std::to_string(banco.iQtdFiliais);
+    }
+    return lido;
+}
+
+TEST_F(EscritorioEmRede, SuiteDoServidorRespondeComoALocal) {
+    // The desktop's installation holds the same company: its own services answer what the
+    // server's must.
+    FabricaServicos& fabrica = FabricaServicosPadrao();
+    fabrica.Registra(ITQCN_Filial::kClasse, NovaFilialSqlite);
+    fabrica.Registra(ITQDF_Plano::kClasse, NovoPlanoDFSqlite);
+    fabrica.Registra(IBankAccounts::kClasse, NovosBancosSqlite);
+    const std::string local = CadastroLido();
+    ASSERT_NE(local.find(";3:0:"), std::string::npos) << local;
+
+    ASSERT_TRUE(rivedu::RegistraServicosSuiteRemotos());
+    std::filesystem::remove(desktop_->Pasta().Em("instalacao/Cadastros/suite.db"));
+    EXPECT_EQ(CadastroLido(), local);
+
+    rivedu::ProxySuiteFilial antes;
+    uint16_t quantidade = 0;
+    EXPECT_EQ(antes.CountBranches(&quantidade), E_UNEXPECTED);
+    EXPECT_TRUE(FAILED(antes.Inicializa("Empresa que não existe", 1, 1)));
+}
+
+TEST_F(EscritorioEmRede, DesktopSemCadastroDaSuiteImportaEConcilia) {
+    std::filesystem::remove(desktop_->Pasta().Em("instalacao/Cadastros/suite.db"));
+    const std::string arquivo = desktop_->Pasta().Em("extrato-exemplo.ofx");
+    std::filesystem::copy_file(std::string(VOZ_SHARE_DIR) + "/exemplos/extrato-exemplo.ofx",
+                               arquivo);
+    const SaidaPrograma importar =
+        Conciliacao({"importar", "--leiaute", "OFX/OFC", "--arquivo", arquivo, "--inicio",
+                     "01/06/2010", "--fim", "30/06/2010", "--filial", "1", "--conta", "3"});
+    ASSERT_EQ(importar.codigo, 0) << importar.texto;
+    EXPECT_NE(importar.texto.find("importadas: 12; recusadas: 0"), std::string::npos)
+        << importar.texto;
+    const SaidaPrograma extrato = Conciliacao({"extrato", "--filial", "1", "--conta", "3",
+                                               "--inicio", "01/06/2010", "--fim", "30/06/2010"});
+    ASSERT_EQ(extrato.codigo, 0) << extrato.texto;
+    // The server's chart says which accounts are bank accounts.
+    const SaidaPrograma outra = Conciliacao({"extrato", "--filial", "1", "--conta", "1", "--inicio",
+                                             "01/06/2010", "--fim", "30/06/2010"});
+    EXPECT_EQ(outra.codigo, 2) << outra.texto;
+    EXPECT_NE(outra.texto.find("não é uma conta bancária cadastrada"), std::string::npos)
+        << outra.texto;
+    EXPECT_FALSE(std::filesystem::exists(desktop_->Pasta().Em("instalacao/Cadastros/suite.db")));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "client/razuda/app/aplicacao.h"
 #include "client/razuda/app/idioma.h"
 #include "client/razuda/app/mensagens_qt.h"
+#include "server/host/rpc/suite_proxies.h"
 #include "suite/registra_servicos.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     ApresentadorQt apresentador;
     DefineApresentador(&apresentador);
     RegistraServicosSuite();
+    // A desktop reads the suite of its office's server.
+    rivedu::RegistraServicosSuiteRemotos();
 
     std::vector<std::string> argumentos(argv + 1, argv + argc);
     CTQParametros parametros;

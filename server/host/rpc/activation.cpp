@@ -14,6 +14,7 @@
 #include "server/host/rpc/endpoint.h"
 #include "server/host/rpc/proxies.h"
 #include "server/host/rpc/remote_server.h"
+#include "server/host/rpc/suite_proxies.h"
 
 extern char** environ;
 
@@ -157,6 +158,10 @@ HRESULT Ativa(const CLSID& clsid, Pedido pede, std::unique_ptr<Interface>* objet
 }
 
 }  // namespace
+
+std::shared_ptr<ConexaoCliente> ConexaoDoServidor() {
+    return ConexaoDaThread();
+}
 
 std::optional<CLSID> ClasseDoProgId(std::string_view progId) {
     const std::string registrado =

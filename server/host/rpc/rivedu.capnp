@@ -15,6 +15,9 @@ interface Fabrica {
   criaExtrato @2 () -> (hr :Int32, objeto :Extrato);
   criaImportacaoCBN @3 () -> (hr :Int32, objeto :ImportacaoCBN);
   criaMestre @4 () -> (hr :Int32, objeto :Mestre);
+  # Ours, beside the objects above: the suite's data services of the server's machine, for
+  # desktops that keep no suite database of their own.
+  suite @5 () -> (suite :Suite);
 }
 
 interface Extrato {
@@ -202,4 +205,39 @@ interface GrupoManual {
       -> (hr :Int32);
   conclui @1 ()
       -> (hr :Int32);
+}
+
+# The suite's data services on the wire (ours): each object is created empty and answers
+# E_UNEXPECTED to every call but inicializa until an inicializa succeeds. Records travel as their
+# packed bytes, texts of the suite's records (Windows-1252) as bytes.
+interface Suite {
+  criaFilial @0 () -> (hr :Int32, objeto :SuiteFilial);
+  criaPlano @1 () -> (hr :Int32, objeto :SuitePlano);
+  criaBancos @2 () -> (hr :Int32, objeto :SuiteBancos);
+}
+
+# ITQCN_Filial.
+interface SuiteFilial {
+  inicializa @0 (bsEmpresa :Text, iUsuario :UInt16, lNumeroSessao :Int32) -> (hr :Int32);
+  readParameters @1 () -> (hr :Int32, reg :Data);
+  countBranches @2 () -> (hr :Int32, n :UInt16);
+  le @3 (iFilial :UInt16) -> (hr :Int32, reg :Data);
+  companyPeriod @4 () -> (hr :Int32, iDataInicio :UInt16, iDataFim :UInt16);
+}
+
+# ITQDF_Plano.
+interface SuitePlano {
+  inicializa @0 (bsEmpresa :Text, iUsuario :UInt16, lNumeroSessao :Int32) -> (hr :Int32);
+  le @1 (lConta :UInt32) -> (hr :Int32, reg :Data);
+  existe @2 (codigo :Data) -> (hr :Int32, lConta :UInt32, reg :Data);
+  listAccounts @3 (iCaracteristica :Int32, bsTipos :Data) -> (hr :Int32, contas :List(Int32));
+}
+
+# IBankAccounts.
+interface SuiteBancos {
+  inicializa @0 (bsEmpresa :Text, iUsuario :UInt16, lNumeroSessao :Int32, cModo :UInt8)
+      -> (hr :Int32);
+  le @1 (lConta :UInt32, campos :UInt32)
+      -> (hr :Int32, cCodigoBanco :Data, cAgencia :Data, cNumeroConta :Data, iQtdFiliais :UInt16,
+          filiais :List(UInt16));
 }

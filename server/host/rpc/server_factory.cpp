@@ -1,4 +1,5 @@
 #include "server/host/rpc/servers.h"
+#include "server/host/rpc/suite_servers.h"
 
 namespace rivedu {
 
@@ -44,6 +45,11 @@ kj::Promise<void> ServidorFabrica::criaImportacaoCBN(CriaImportacaoCBNContext co
 
 kj::Promise<void> ServidorFabrica::criaMestre(CriaMestreContext contexto) {
     return Cria<ServidorMestre>(contexto, catalogo_.mestre, contador_);
+}
+
+kj::Promise<void> ServidorFabrica::suite(SuiteContext contexto) {
+    contexto.getResults().setSuite(kj::heap<ServidorSuite>(contador_));
+    return kj::READY_NOW;
 }
 
 }  // namespace rivedu

@@ -98,6 +98,8 @@ class ServidorFabrica final : public wire::Fabrica::Server {
     kj::Promise<void> criaExtrato(CriaExtratoContext contexto) override;
     kj::Promise<void> criaImportacaoCBN(CriaImportacaoCBNContext contexto) override;
     kj::Promise<void> criaMestre(CriaMestreContext contexto) override;
+    // The machine's own suite services (suite_servers.h).
+    kj::Promise<void> suite(SuiteContext contexto) override;
 
   private:
     const CatalogoImplementacoes& catalogo_;

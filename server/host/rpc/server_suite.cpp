@@ -1,0 +1,186 @@
+#include "server/host/rpc/suite_servers.h"
+
+#include "server/host/rpc/wire.h"
+
+namespace rivedu {
+
+namespace {
+
+// Answers a creation with a new server object around the machine's own service of interface I,
+// the factory's code when it cannot make one, or the server-unavailable code while the process
+// is ending.
+template <class Servidor, class I, class Contexto>
+kj::Promise<void> CriaServicoSuite(Contexto& contexto, ContadorObjetos& contador) {
+    std::unique_ptr<I> impl;
+    auto r = contexto.getResults();
+    if (const HRESULT hr = CriaServico(impl); FAILED(hr)) {
+        r.setHr(hr);
+        return kj::READY_NOW;
+    }
+    if (!contador.Criado()) {
+        r.setHr(RPC_S_SERVER_UNAVAILABLE_HR);
+        return kj::READY_NOW;
+    }
+    r.setObjeto(kj::heap<Servidor>(std::move(impl), contador));
+    r.setHr(S_OK);
+    return kj::READY_NOW;
+}
+
+// Answers an inicializa: E_INVALIDARG for a company name that is not UTF-8, else what
+// `inicia(empresa, params)` gives; the object takes other calls from its first success on.
+template <class Contexto, class Inicia>
+kj::Promise<void> Inicializa(Contexto& contexto, bool& inicializado, const Inicia& inicia) {
+    auto p = contexto.getParams();
+    std::string empresa;
+    if (!LeTexto(p.getBsEmpresa(), &empresa)) {
+        return Responde(contexto, E_INVALIDARG);
+    }
+    const HRESULT hr = inicia(empresa, p);
+    inicializado = inicializado || SUCCEEDED(hr);
+    return Responde(contexto, hr);
+}
+
+}  // namespace
+
+kj::Promise<void> ServidorSuite::criaFilial(CriaFilialContext contexto) {
+    return CriaServicoSuite<ServidorSuiteFilial, ITQCN_Filial>(contexto, contador_);
+}
+
+kj::Promise<void> ServidorSuite::criaPlano(CriaPlanoContext contexto) {
+    return CriaServicoSuite<ServidorSuitePlano, ITQDF_Plano>(contexto, contador_);
+}
+
+kj::Promise<void> ServidorSuite::criaBancos(CriaBancosContext contexto) {
+    return CriaServicoSuite<ServidorSuiteBancos, IBankAccounts>(contexto, contador_);
+}
+
+kj::Promise<void> ServidorSuiteFilial::inicializa(InicializaContext contexto) {
+    return Inicializa(contexto, inicializado_, [&](const std::string& empresa, auto p) {
+        return impl_->Inicializa(empresa, p.getIUsuario(), p.getLNumeroSessao());
+    });
+}
+
+kj::Promise<void> ServidorSuiteFilial::readParameters(ReadParametersContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    REG_PARAMETROS_FILIAL reg{};
+    const HRESULT hr = impl_->ReadParameters(reg);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setReg(BytesDe(reg));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorSuiteFilial::countBranches(CountBranchesContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    uint16_t n = 0;
+    const HRESULT hr = impl_->CountBranches(&n);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setN(n);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorSuiteFilial::le(LeContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    REG_FILIAL reg{};
+    const HRESULT hr = impl_->Le(contexto.getParams().getIFilial(), reg);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setReg(BytesDe(reg));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorSuiteFilial::companyPeriod(CompanyPeriodContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    uint16_t inicio = 0;
+    uint16_t fim = 0;
+    const HRESULT hr = impl_->CompanyPeriod(&inicio, &fim);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setIDataInicio(inicio);
+    r.setIDataFim(fim);
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorSuitePlano::inicializa(InicializaContext contexto) {
+    return Inicializa(contexto, inicializado_, [&](const std::string& empresa, auto p) {
+        return impl_->Inicializa(empresa, p.getIUsuario(), p.getLNumeroSessao());
+    });
+}
+
+kj::Promise<void> ServidorSuitePlano::le(LeContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    REG_CONTA_PLANO reg{};
+    const HRESULT hr = impl_->Le(contexto.getParams().getLConta(), reg);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setReg(BytesDe(reg));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorSuitePlano::existe(ExisteContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    uint32_t conta = 0;
+    REG_CONTA_PLANO reg{};
+    const HRESULT hr = impl_->Existe(TextoDeBytes(contexto.getParams().getCodigo()), &conta, reg);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setLConta(conta);
+    r.setReg(BytesDe(reg));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorSuitePlano::listAccounts(ListAccountsContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    auto p = contexto.getParams();
+    std::vector<int32_t> contas;
+    const HRESULT hr =
+        impl_->ListAccounts(p.getICaracteristica(), TextoDeBytes(p.getBsTipos()), contas);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    DevolveInteiros(contas, r.initContas(contas.size()));
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorSuiteBancos::inicializa(InicializaContext contexto) {
+    return Inicializa(contexto, inicializado_, [&](const std::string& empresa, auto p) {
+        return impl_->Inicializa(empresa, p.getIUsuario(), p.getLNumeroSessao(),
+                                 static_cast<char>(p.getCModo()));
+    });
+}
+
+kj::Promise<void> ServidorSuiteBancos::le(LeContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    auto p = contexto.getParams();
+    _REG_BANCO_ps reg;
+    const HRESULT hr = impl_->Le(p.getLConta(), p.getCampos(), reg);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setCCodigoBanco(BytesDeTexto(reg.cCodigoBanco));
+    r.setCAgencia(BytesDeTexto(reg.cAgencia));
+    r.setCNumeroConta(BytesDeTexto(reg.cNumeroConta));
+    r.setIQtdFiliais(reg.iQtdFiliais);
+    auto filiais = r.initFiliais(static_cast<unsigned>(reg.filiais.size()));
+    for (unsigned i = 0; i < filiais.size(); ++i) {
+        filiais.set(i, reg.filiais[i]);
+    }
+    return kj::READY_NOW;
+}
+
+}  // namespace rivedu
