@@ -209,11 +209,17 @@ interface GrupoManual {
 
 # The suite's data services on the wire (ours): each object is created empty and answers
 # E_UNEXPECTED to every call but inicializa until an inicializa succeeds. Records travel as their
-# packed bytes, texts of the suite's records (Windows-1252) as bytes.
+# packed bytes, texts of the suite's records (Windows-1252) as bytes, texts the suite gives in
+# UTF-8 as Text.
 interface Suite {
   criaFilial @0 () -> (hr :Int32, objeto :SuiteFilial);
   criaPlano @1 () -> (hr :Int32, objeto :SuitePlano);
   criaBancos @2 () -> (hr :Int32, objeto :SuiteBancos);
+  criaParametros @3 () -> (hr :Int32, objeto :SuiteParametros);
+  criaHistorico @4 () -> (hr :Int32, objeto :SuiteHistorico);
+  criaPermissaoHistorico @5 () -> (hr :Int32, objeto :SuitePermissaoHistorico);
+  criaTesouraria @6 () -> (hr :Int32, objeto :SuiteTesouraria);
+  criaItensTesouraria @7 () -> (hr :Int32, objeto :SuiteItensTesouraria);
 }
 
 # ITQCN_Filial.
@@ -240,4 +246,59 @@ interface SuiteBancos {
   le @1 (lConta :UInt32, campos :UInt32)
       -> (hr :Int32, cCodigoBanco :Data, cAgencia :Data, cNumeroConta :Data, iQtdFiliais :UInt16,
           filiais :List(UInt16));
+}
+
+# ICompanyParameters.
+interface SuiteParametros {
+  inicializa @0 (bsEmpresa :Text, iUsuario :UInt16, lNumeroSessao :Int32) -> (hr :Int32);
+  periodStart @1 () -> (hr :Int32, iData :UInt16);
+  periodEnd @2 () -> (hr :Int32, iData :UInt16);
+  refresh @3 () -> (hr :Int32);
+  readCompany @4 () -> (hr :Int32, reg :Data);
+  fourDigitYear @5 () -> (hr :Int32, bAnoQuatroDigitos :Int32);
+  permission @6 () -> (hr :Int32, bPermissao :Int32);
+}
+
+# ITQCN_Historico. The walk's state (the names read by abreEspecial, the selected history) is the
+# server object's.
+interface SuiteHistorico {
+  inicializa @0 (bsEmpresa :Text, iUsuario :UInt16, lNumeroSessao :Int32) -> (hr :Int32);
+  le @1 (iHistorico :UInt16) -> (hr :Int32, reg :Data);
+  getQuantidadeHistoricos @2 () -> (hr :Int32, n :Int32);
+  selectHistory @3 (i :Int32) -> (hr :Int32);
+  abreEspecial @4 () -> (hr :Int32);
+  leEspecial @5 (i :Int32) -> (hr :Int32);
+  getNome @6 () -> (hr :Int32, bsNome :Text);
+  fechaEspecial @7 () -> (hr :Int32);
+}
+
+# IHistoryPermissions. The call names how many codes its caller takes; the answer holds exactly
+# that many.
+interface SuitePermissaoHistorico {
+  inicializa @0 (bsEmpresa :Text) -> (hr :Int32);
+  restrictedHistories @1 (iUsuario :UInt16, quantidade :UInt32) -> (hr :Int32, codigos :List(Int16));
+}
+
+# ITreasury. The last query's result is the server object's.
+interface SuiteTesouraria {
+  inicializa @0 (bsEmpresa :Text, iUsuario :UInt16, lNumeroSessao :Int32) -> (hr :Int32);
+  buscaComplementoLancamento @1 (lPosicaoReg :Int32, iMesAno :UInt16)
+      -> (hr :Int32, reg :Data, bsComplemento :Text);
+  buscaQuantidadeLancamentos @2 (filtro :Data, bsBancos :Data, lReservado :Int32)
+      -> (hr :Int32, lQuantidade :Int32);
+  buscaApenasPonteirosLancamentos @3 (lQuantidade :Int32, ponteiros :Data, nulos :UInt32)
+      -> (hr :Int32, ponteiros :Data);
+  buscaRegistrosLancamentos @4 (lQuantidade :Int32, ponteiros :Data, registros :Data, nulos :UInt32)
+      -> (hr :Int32, registros :Data);
+  gravaConciliacao @5 (iMesAno :UInt16, lPosicaoReg :Int32, lMarca :Int32, lNumero :Int32,
+                       lOrigem :Int32, cLado :UInt8, iDataDisponibilidade :UInt16)
+      -> (hr :Int32);
+}
+
+# ITreasuryItems. The items counted last are the server object's.
+interface SuiteItensTesouraria {
+  inicializa @0 (bsEmpresa :Text, iUsuario :UInt16, lNumeroSessao :Int32) -> (hr :Int32);
+  readItem @1 (lChave :Int32, iMesAno :UInt16) -> (hr :Int32, item :Data, bsComplemento :Text);
+  countItems @2 (iMesAno :UInt16, lPosicaoReg :Int32) -> (hr :Int32, n :UInt16);
+  readItems @3 (n :UInt16, itens :Data, nulos :UInt32) -> (hr :Int32, itens :Data);
 }

@@ -104,8 +104,9 @@ class ProxySuiteBancos final : public IBankAccounts {
     ObjetoSuiteRemoto<wire::SuiteBancos::Client> objeto_;
 };
 
-// When this machine names a remote server (remote_server.h), registers the proxies above in the
-// default service factory in place of the services over a local suite database; true then.
+// When this machine names a remote server (remote_server.h), registers the proxies above and those
+// of suite_proxies_cadastro.h and suite_proxies_tesouraria.h in the default service factory in
+// place of the services over a local suite database; true then.
 bool RegistraServicosSuiteRemotos();
 
 }  // namespace rivedu

@@ -22,6 +22,12 @@ class ServidorSuite final : public wire::Suite::Server {
     kj::Promise<void> criaFilial(CriaFilialContext contexto) override;
     kj::Promise<void> criaPlano(CriaPlanoContext contexto) override;
     kj::Promise<void> criaBancos(CriaBancosContext contexto) override;
+    // In server_suite_cadastro.cpp and server_suite_tesouraria.cpp.
+    kj::Promise<void> criaParametros(CriaParametrosContext contexto) override;
+    kj::Promise<void> criaHistorico(CriaHistoricoContext contexto) override;
+    kj::Promise<void> criaPermissaoHistorico(CriaPermissaoHistoricoContext contexto) override;
+    kj::Promise<void> criaTesouraria(CriaTesourariaContext contexto) override;
+    kj::Promise<void> criaItensTesouraria(CriaItensTesourariaContext contexto) override;
 
   private:
     ContadorObjetos& contador_;
