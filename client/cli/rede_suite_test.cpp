@@ -65,13 +65,14 @@ std::string Parametros(const std::string& empresa, uint16_t usuario) {
     if (!p) {
         return "sem serviço";
     }
-    uint16_t inicio = 0;
-    uint16_t fim = 0;
-    int32_t quatro = 0;
-    int32_t permissao = 0;
-    REG_EMPRESA reg{};
+    uint16_t inicio = 5;
+    uint16_t fim = 5;
+    int32_t quatro = 5;
+    int32_t permissao = 5;
+    REG_EMPRESA reg = Marcados<REG_EMPRESA>(1)[0];
     std::ostringstream s;
-    s << Hr(p->PeriodStart(&inicio)) << Hr(p->ReadCompany(reg));
+    s << Hr(p->PeriodStart(&inicio)) << inicio << ";" << Hr(p->ReadCompany(reg)) << Bytes(reg)
+      << Hr(p->FourDigitYear(&quatro)) << quatro << ";";
     s << Hr(p->Inicializa(empresa, usuario, 1));
     s << Hr(p->PeriodStart(&inicio)) << Hr(p->PeriodEnd(&fim)) << std::to_string(inicio) << "-"
       << std::to_string(fim) << ";";
@@ -87,11 +88,12 @@ std::string Historicos(const std::string& empresa) {
     if (!h) {
         return "sem serviço";
     }
-    REG_HISTORICO reg{};
-    int32_t n = 0;
+    REG_HISTORICO reg = Marcados<REG_HISTORICO>(1)[0];
+    int32_t n = 7;
     std::string nome;
     std::ostringstream s;
-    s << Hr(h->Le(1, reg)) << Hr(h->Inicializa(empresa, 1, 1));
+    s << Hr(h->Le(1, reg)) << Bytes(reg) << Hr(h->GetQuantidadeHistoricos(&n)) << n << ";";
+    s << Hr(h->Inicializa(empresa, 1, 1));
     s << Hr(h->GetQuantidadeHistoricos(&n)) << std::to_string(n) << ";";
     for (uint16_t i : {1, 2, 3, 40, 999}) {
         s << Hr(h->Le(i, reg)) << Bytes(reg);
@@ -138,9 +140,12 @@ std::string Tesouraria(const std::string& empresa) {
     if (!t) {
         return "sem serviço";
     }
-    int32_t n = 0;
+    int32_t n = 7;
+    tagREG_TESOURARIA_CONCILIACAO antes = Marcados<tagREG_TESOURARIA_CONCILIACAO>(1)[0];
+    std::string velho = "velho";
     std::ostringstream s;
-    s << Hr(t->BuscaQuantidadeLancamentos(REG_FILTRO_TESOURARIA{}, "", 0, &n));
+    s << Hr(t->BuscaQuantidadeLancamentos(REG_FILTRO_TESOURARIA{}, "", 0, &n)) << n << ";"
+      << Hr(t->BuscaComplementoLancamento(1, 1, &antes, &velho)) << Bytes(antes) << velho << ";";
     s << Hr(t->Inicializa(empresa, 1, 1));
     s << Hr(t->BuscaQuantidadeLancamentos(REG_FILTRO_TESOURARIA{}, "", 0, &n))
       << "n=" << std::to_string(n) << ";";
@@ -209,9 +214,13 @@ std::string Itens(const std::string& empresa) {
     if (!itens || !t) {
         return "sem serviço";
     }
-    uint16_t n = 0;
+    uint16_t n = 9;
+    REG_ITEM_TESOURARIA antes = Marcados<REG_ITEM_TESOURARIA>(1)[0];
+    std::string velho = "velho";
     std::ostringstream s;
-    s << Hr(itens->CountItems(1, 1, &n)) << Hr(itens->Inicializa(empresa, 1, 1));
+    s << Hr(itens->CountItems(1, 1, &n)) << n << ";" << Hr(itens->ReadItem(1, 1, &antes, &velho))
+      << Bytes(antes) << velho << ";";
+    s << Hr(itens->Inicializa(empresa, 1, 1));
     t->Inicializa(empresa, 1, 1);
     for (const REG_PONTEIRO_TESOURARIA& p : Lancamentos(*t)) {
         s << Hr(itens->CountItems(p.iMesAno, p.lPosicaoReg, &n)) << std::to_string(n) << ";";

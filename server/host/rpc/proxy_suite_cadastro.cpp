@@ -8,14 +8,15 @@ namespace rivedu {
 
 namespace {
 
-// A call of `pedido(objeto)` that answers one number, copied into `*saida`; E_POINTER for a null
-// `saida`.
+// A call of `pedido(objeto)` that answers one number, copied into `*saida` (0 until then);
+// E_POINTER for a null `saida`.
 template <class Cliente, class T, class Pedido, class Le>
 HRESULT ChamaNumero(ObjetoSuiteRemoto<Cliente>& objeto, T* saida, const Pedido& pedido,
                     const Le& le) {
     if (saida == nullptr) {
         return E_POINTER;
     }
+    *saida = T{};
     return objeto.Chama([&](Cliente& o, kj::WaitScope& espera) -> HRESULT {
         auto resposta = pedido(o).send().wait(espera);
         *saida = le(resposta);
@@ -51,6 +52,7 @@ HRESULT ProxySuiteParametros::Refresh() {
 }
 
 HRESULT ProxySuiteParametros::ReadCompany(REG_EMPRESA& reg) {
+    reg = REG_EMPRESA{};
     return objeto_.Chama([&](wire::SuiteParametros::Client& o, kj::WaitScope& espera) {
         auto resposta = o.readCompanyRequest().send().wait(espera);
         return RecebeRegistro(resposta.getReg(), resposta.getHr(), reg);
@@ -77,6 +79,7 @@ HRESULT ProxySuiteHistorico::Inicializa(const std::string& bsEmpresa, uint16_t i
 }
 
 HRESULT ProxySuiteHistorico::Le(uint16_t iHistorico, REG_HISTORICO& reg) {
+    reg = REG_HISTORICO{};
     return objeto_.Chama([&](wire::SuiteHistorico::Client& o, kj::WaitScope& espera) {
         auto pedido = o.leRequest();
         pedido.setIHistorico(iHistorico);
@@ -117,6 +120,7 @@ HRESULT ProxySuiteHistorico::GetNome(std::string* bsNome) {
     if (bsNome == nullptr) {
         return E_POINTER;
     }
+    bsNome->clear();
     return objeto_.Chama([&](wire::SuiteHistorico::Client& o, kj::WaitScope& espera) {
         auto resposta = o.getNomeRequest().send().wait(espera);
         return RecebeTexto(resposta.getBsNome(), resposta.getHr(), bsNome);

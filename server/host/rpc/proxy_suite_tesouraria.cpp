@@ -32,6 +32,8 @@ HRESULT ProxySuiteTesouraria::BuscaComplementoLancamento(int32_t lPosicaoReg, ui
     if (reg == nullptr || bsComplemento == nullptr) {
         return E_POINTER;
     }
+    *reg = tagREG_TESOURARIA_CONCILIACAO{};
+    bsComplemento->clear();
     return objeto_.Chama([&](wire::SuiteTesouraria::Client& o, kj::WaitScope& espera) {
         auto pedido = o.buscaComplementoLancamentoRequest();
         pedido.setLPosicaoReg(lPosicaoReg);
@@ -49,6 +51,7 @@ HRESULT ProxySuiteTesouraria::BuscaQuantidadeLancamentos(REG_FILTRO_TESOURARIA f
     if (lQuantidade == nullptr) {
         return E_POINTER;
     }
+    *lQuantidade = 0;
     return objeto_.Chama([&](wire::SuiteTesouraria::Client& o, kj::WaitScope& espera) {
         auto pedido = o.buscaQuantidadeLancamentosRequest();
         pedido.setFiltro(BytesDe(filtro));
@@ -122,6 +125,8 @@ HRESULT ProxySuiteItensTesouraria::ReadItem(int32_t lChave, uint16_t iMesAno,
     if (item == nullptr || bsComplemento == nullptr) {
         return E_POINTER;
     }
+    *item = REG_ITEM_TESOURARIA{};
+    bsComplemento->clear();
     return objeto_.Chama([&](wire::SuiteItensTesouraria::Client& o, kj::WaitScope& espera) {
         auto pedido = o.readItemRequest();
         pedido.setLChave(lChave);
@@ -137,6 +142,7 @@ HRESULT ProxySuiteItensTesouraria::CountItems(uint16_t iMesAno, int32_t lPosicao
     if (n == nullptr) {
         return E_POINTER;
     }
+    *n = 0;
     return objeto_.Chama([&](wire::SuiteItensTesouraria::Client& o, kj::WaitScope& espera) {
         auto pedido = o.countItemsRequest();
         pedido.setIMesAno(iMesAno);

@@ -1,6 +1,7 @@
 // Proxies of the company's parameters, its standard histories and the histories each user may not
-// see, as suite_proxies.h says of every suite proxy. A null output pointer gets E_POINTER; a
-// record of the wrong size or a text that is not UTF-8 in an answer gets E_INVALIDARG.
+// see, as suite_proxies.h says of every suite proxy. Outputs are emptied before the call, as the
+// services over a suite database empty them. A null output pointer gets E_POINTER; a record of the
+// wrong size or a text that is not UTF-8 in an answer gets E_INVALIDARG.
 #pragma once
 
 #include "foundation/suite/historico.h"

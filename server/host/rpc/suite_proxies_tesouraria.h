@@ -1,8 +1,9 @@
 // Proxies of the treasury's entries and of the items behind them, as suite_proxies.h says of every
-// suite proxy. A null record or text output gets E_POINTER; a null list travels as such (the
-// server's object answers it). A record or list of the wrong size or a text that is not UTF-8 in
-// an answer gets E_INVALIDARG. BuscaRegistrosLancamentos goes in calls of at most kMaiorLista
-// entries; a query's pointers travel in one call, at most kMaiorListaPonteiros of them.
+// suite proxy. Record, number and text outputs are emptied before the call, as the services over a
+// suite database empty them. A null record or text output gets E_POINTER; a null list travels as
+// such (the server's object answers it). A record or list of the wrong size or a text that is not
+// UTF-8 in an answer gets E_INVALIDARG. BuscaRegistrosLancamentos goes in calls of at most
+// kMaiorLista entries; a query's pointers travel in one call, at most kMaiorListaPonteiros of them.
 #pragma once
 
 #include "foundation/suite/itens_tesouraria.h"
