@@ -1,128 +1,17 @@
-// An office on loopback: a server machine (its hive, the installation and the company's folders,
-// rivedu as the service with the TCP endpoint) set up with vozrede, and this process as a desktop
-// (a hive and an installation of its own) whose conciliacao does the main job over TLS.
+// The office of escritorio_rede_teste.h, whose desktop's conciliacao does the main job over TLS.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <memory>
-#include <thread>
 
+#include "client/cli/escritorio_rede_teste.h"
 #include "client/cli/saida_relatorio_teste.h"
 #include "foundation/suite/conexao_banco.h"
 #include "foundation/suite/conexao_filial.h"
 #include "foundation/suite/conexao_plano.h"
-#include "foundation/test_support.h"
 #include "server/host/rpc/suite_proxies.h"
-#include "server/host/rpc/tcp_socket.h"
-#include "suite/instalacao_temporaria.h"
 #include "suite/servicos_sqlite.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr const char* kEmpresa = "Empresa Demonstração";
-
-// Whether the company's folder holds a statement file.
-bool TemExtratos(const std::string& pasta) {
-    std::error_code ec;
-    for (const auto& arquivo : std::filesystem::recursive_directory_iterator(pasta, ec)) {
-        if (arquivo.path().filename().string().starts_with("CLE")) {
-            return true;
-        }
-    }
-    return false;
-}
-
-class EscritorioEmRede : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        servidor_ = std::make_unique<HivesTemporarios>();
-        const std::string socket = UsaSocketTemporario(servidor_->Pasta());
-        ::setenv("VOZ_SYSTEMD_DIR", servidor_->Pasta().Em("systemd").c_str(), 1);
-        Instala(*servidor_);
-        ASSERT_EQ(ExecutaPrograma(RIVEDU_PATH, {"-Service"}).codigo, 0);
-        const std::string pki = servidor_->Pasta().Em("pki");
-        porta_ = PortaTcpLivre();
-        for (const std::vector<std::string>& passo : {
-                 std::vector<std::string>{"ac", "--pasta", pki},
-                 {"servidor", "--pasta", pki, "--nome", "servidor1", "--endereco", "127.0.0.1",
-                  "--porta", std::to_string(porta_), "--escuta", "127.0.0.1"},
-                 {"desktop", "--pasta", pki, "--nome", "recepcao"},
-             }) {
-            const SaidaPrograma feito = ExecutaPrograma(VOZREDE_PATH, passo);
-            ASSERT_EQ(feito.codigo, 0) << feito.texto;
-        }
-        IniciaServidor(socket);
-
-        desktop_ = std::make_unique<HivesTemporarios>();
-        ::setenv("VOZ_RIVEDU_SOCKET", desktop_->Pasta().Em("nenhum.sock").c_str(), 1);
-        Instala(*desktop_);
-        const SaidaPrograma configurado = ExecutaPrograma(
-            VOZREDE_PATH,
-            {"configura-desktop", "--servidor", "127.0.0.1", "--porta", std::to_string(porta_),
-             "--ac", pki + "/ac.crt", "--certificado", pki + "/desktops/recepcao.crt", "--chave",
-             pki + "/desktops/recepcao.key", "--destino", desktop_->Pasta().Em("rede")});
-        ASSERT_EQ(configurado.codigo, 0) << configurado.texto;
-    }
-    void TearDown() override {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int estado = 0;
-            ::waitpid(pid_, &estado, 0);
-        }
-        desktop_.reset();
-        servidor_.reset();
-        ::unsetenv("VOZ_RIVEDU_SOCKET");
-        ::unsetenv("VOZ_SYSTEMD_DIR");
-    }
-
-    static void Instala(const HivesTemporarios& hives) {
-        std::string erro;
-        ASSERT_EQ(
-            InstalaComEmpresa(hives.Pasta(), kEmpresa,
-                              std::string(VOZ_SHARE_DIR) + "/exemplos/empresa-demo.json", erro),
-            S_OK)
-            << erro;
-        ASSERT_EQ(
-            ExecutaPrograma(VOZSUITE_PATH, {"instalar", hives.Pasta().Em("instalacao")}).codigo, 0);
-    }
-    void IniciaServidor(const std::string& socket) {
-        const std::string maquina = servidor_->Maquina();
-        const std::string usuario = servidor_->Usuario();
-        pid_ = fork();
-        if (pid_ == 0) {
-            ::setenv("VOZ_REGISTRY_MACHINE", maquina.c_str(), 1);
-            ::setenv("VOZ_REGISTRY_USER", usuario.c_str(), 1);
-            ::setenv("VOZ_RIVEDU_SOCKET", socket.c_str(), 1);
-            ::setenv("INVOCATION_ID", "teste", 1);
-            execl(RIVEDU_PATH, RIVEDU_PATH, nullptr);
-            _exit(127);
-        }
-        for (int i = 0; i < 500; ++i) {
-            if (const int fd = rivedu::ConectaTcp("127.0.0.1", porta_, 1000ms); fd >= 0) {
-                ::close(fd);
-                return;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        FAIL() << "o servidor não atendeu na porta " << porta_;
-    }
-    SaidaPrograma Conciliacao(std::vector<std::string> args) {
-        args.insert(args.begin() + 1, {"--empresa", kEmpresa});
-        return ExecutaPrograma(CONCILIACAO_PATH, args);
-    }
-
-    std::unique_ptr<HivesTemporarios> servidor_;
-    std::unique_ptr<HivesTemporarios> desktop_;
-    uint16_t porta_ = 0;
-    pid_t pid_ = -1;
-};
 
 TEST_F(EscritorioEmRede, DesktopImportaConciliaERelataNoServidor) {
     const std::string arquivo = desktop_->Pasta().Em("extrato-exemplo.ofx");

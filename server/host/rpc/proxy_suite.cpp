@@ -1,19 +1,9 @@
 #include "server/host/rpc/remote_server.h"
 #include "server/host/rpc/suite_proxies.h"
+#include "server/host/rpc/suite_proxies_sessao.h"
 #include "server/host/rpc/wire.h"
 
 namespace rivedu {
-
-namespace {
-
-// Copies a record answered by the server; a record of another size is zeroed and E_INVALIDARG.
-template <class R>
-HRESULT RecebeRegistro(capnp::Data::Reader dados, HRESULT hr, R& reg) {
-    reg = R{};
-    return LeRegistro(dados, &reg) ? hr : E_INVALIDARG;
-}
-
-}  // namespace
 
 HRESULT ProxySuiteFilial::Inicializa(const std::string& bsEmpresa, uint16_t iUsuario,
                                      int32_t lNumeroSessao) {
@@ -157,6 +147,7 @@ bool RegistraServicosSuiteRemotos() {
     f.Registra<ITQCN_Filial, ProxySuiteFilial>();
     f.Registra<ITQDF_Plano, ProxySuitePlano>();
     f.Registra<IBankAccounts, ProxySuiteBancos>();
+    RegistraSessaoEUsuarioRemotos(f);
     return true;
 }
 

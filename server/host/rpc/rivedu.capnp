@@ -214,6 +214,17 @@ interface Suite {
   criaFilial @0 () -> (hr :Int32, objeto :SuiteFilial);
   criaPlano @1 () -> (hr :Int32, objeto :SuitePlano);
   criaBancos @2 () -> (hr :Int32, objeto :SuiteBancos);
+  # @3 to @7 belong to the company parameters, histories and treasury services.
+  reservado3 @3 () -> ();
+  reservado4 @4 () -> ();
+  reservado5 @5 () -> ();
+  reservado6 @6 () -> ();
+  reservado7 @7 () -> ();
+  criaSessoes @8 () -> (hr :Int32, objeto :SuiteSessoes);
+  criaUsuario @9 () -> (hr :Int32, objeto :SuiteUsuario);
+  # The companies of the server machine registered for the module (the value names a company's
+  # key holds, e.g. "CL"), by name, in its hive's order.
+  empresasDoModulo @10 (modulo :Text) -> (hr :Int32, empresas :List(Text));
 }
 
 # ITQCN_Filial.
@@ -240,4 +251,21 @@ interface SuiteBancos {
   le @1 (lConta :UInt32, campos :UInt32)
       -> (hr :Int32, cCodigoBanco :Data, cAgencia :Data, cNumeroConta :Data, iQtdFiliais :UInt16,
           filiais :List(UInt16));
+}
+
+# IUserSessions.
+interface SuiteSessoes {
+  inicializa @0 (bsEmpresa :Text) -> (hr :Int32);
+  startSession @1 (iUsuario :UInt16) -> (hr :Int32, lNumeroSessao :Int32);
+  endSession @2 (lNumeroSessao :Int32) -> (hr :Int32);
+  writeUsageLog @3 (reg :Data, lPosicao :Int32) -> (hr :Int32, lPosicaoNova :Int32);
+}
+
+# ITQCN_Usuario. Its initialisation record names the company as the suite's records do
+# (Windows-1252, or UTF-8).
+interface SuiteUsuario {
+  inicializa @0 (reg :Data) -> (hr :Int32);
+  activeBranches @1 (iUsuario :UInt16) -> (hr :Int32, tabela :Data);
+  readUser @2 (iUsuario :UInt16)
+      -> (hr :Int32, sNome :Text, bSupervisor :Bool, acessos :List(UInt16));
 }

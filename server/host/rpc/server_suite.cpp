@@ -1,46 +1,8 @@
 #include "server/host/rpc/suite_servers.h"
 
-#include "server/host/rpc/wire.h"
+#include "server/host/rpc/criacao_suite.h"
 
 namespace rivedu {
-
-namespace {
-
-// Answers a creation with a new server object around the machine's own service of interface I,
-// the factory's code when it cannot make one, or the server-unavailable code while the process
-// is ending.
-template <class Servidor, class I, class Contexto>
-kj::Promise<void> CriaServicoSuite(Contexto& contexto, ContadorObjetos& contador) {
-    std::unique_ptr<I> impl;
-    auto r = contexto.getResults();
-    if (const HRESULT hr = CriaServico(impl); FAILED(hr)) {
-        r.setHr(hr);
-        return kj::READY_NOW;
-    }
-    if (!contador.Criado()) {
-        r.setHr(RPC_S_SERVER_UNAVAILABLE_HR);
-        return kj::READY_NOW;
-    }
-    r.setObjeto(kj::heap<Servidor>(std::move(impl), contador));
-    r.setHr(S_OK);
-    return kj::READY_NOW;
-}
-
-// Answers an inicializa: E_INVALIDARG for a company name that is not UTF-8, else what
-// `inicia(empresa, params)` gives; the object takes other calls from its first success on.
-template <class Contexto, class Inicia>
-kj::Promise<void> Inicializa(Contexto& contexto, bool& inicializado, const Inicia& inicia) {
-    auto p = contexto.getParams();
-    std::string empresa;
-    if (!LeTexto(p.getBsEmpresa(), &empresa)) {
-        return Responde(contexto, E_INVALIDARG);
-    }
-    const HRESULT hr = inicia(empresa, p);
-    inicializado = inicializado || SUCCEEDED(hr);
-    return Responde(contexto, hr);
-}
-
-}  // namespace
 
 kj::Promise<void> ServidorSuite::criaFilial(CriaFilialContext contexto) {
     return CriaServicoSuite<ServidorSuiteFilial, ITQCN_Filial>(contexto, contador_);

@@ -11,12 +11,24 @@
 #include "foundation/suite/filial.h"
 #include "foundation/suite/plano_df.h"
 #include "server/host/rpc/proxies.h"
+#include "server/host/rpc/wire.h"
 
 namespace rivedu {
 
 // The connection this thread's proxies share with its server (made on first use, and again once
 // lost); null when it cannot be made.
 std::shared_ptr<ConexaoCliente> ConexaoDoServidor();
+
+// Copies a record answered by the server; a record of another size is zeroed and E_INVALIDARG.
+// A refused call (a failure without a record) keeps its code.
+template <class R>
+HRESULT RecebeRegistro(capnp::Data::Reader dados, HRESULT hr, R& reg) {
+    reg = R{};
+    if (FAILED(hr) && dados.size() == 0) {
+        return hr;
+    }
+    return LeRegistro(dados, &reg) ? hr : E_INVALIDARG;
+}
 
 // One object of the server's suite, reached through the thread's connection.
 template <class Cliente>

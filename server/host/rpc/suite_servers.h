@@ -22,6 +22,10 @@ class ServidorSuite final : public wire::Suite::Server {
     kj::Promise<void> criaFilial(CriaFilialContext contexto) override;
     kj::Promise<void> criaPlano(CriaPlanoContext contexto) override;
     kj::Promise<void> criaBancos(CriaBancosContext contexto) override;
+    // The user's sessions and the user server (suite_servers_sessao.h) and the company list.
+    kj::Promise<void> criaSessoes(CriaSessoesContext contexto) override;
+    kj::Promise<void> criaUsuario(CriaUsuarioContext contexto) override;
+    kj::Promise<void> empresasDoModulo(EmpresasDoModuloContext contexto) override;
 
   private:
     ContadorObjetos& contador_;

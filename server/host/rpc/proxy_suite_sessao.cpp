@@ -1,0 +1,118 @@
+#include "server/host/rpc/suite_proxies_sessao.h"
+
+namespace rivedu {
+
+HRESULT ProxySuiteSessoes::Inicializa(const std::string& bsEmpresa) {
+    if (HRESULT hr =
+            objeto_.Abre([](wire::Suite::Client& s) { return s.criaSessoesRequest().send(); });
+        FAILED(hr)) {
+        return hr;
+    }
+    return objeto_.Chama([&](wire::SuiteSessoes::Client& o, kj::WaitScope& espera) -> HRESULT {
+        auto pedido = o.inicializaRequest();
+        pedido.setBsEmpresa(bsEmpresa);
+        return pedido.send().wait(espera).getHr();
+    });
+}
+
+HRESULT ProxySuiteSessoes::StartSession(uint16_t iUsuario, int32_t* lNumeroSessao) {
+    *lNumeroSessao = 0;
+    return objeto_.Chama([&](wire::SuiteSessoes::Client& o, kj::WaitScope& espera) -> HRESULT {
+        auto pedido = o.startSessionRequest();
+        pedido.setIUsuario(iUsuario);
+        auto resposta = pedido.send().wait(espera);
+        *lNumeroSessao = resposta.getLNumeroSessao();
+        return resposta.getHr();
+    });
+}
+
+HRESULT ProxySuiteSessoes::EndSession(int32_t lNumeroSessao) {
+    return objeto_.Chama([&](wire::SuiteSessoes::Client& o, kj::WaitScope& espera) -> HRESULT {
+        auto pedido = o.endSessionRequest();
+        pedido.setLNumeroSessao(lNumeroSessao);
+        return pedido.send().wait(espera).getHr();
+    });
+}
+
+HRESULT ProxySuiteSessoes::WriteUsageLog(REG_USO_SESSAO reg, int32_t lPosicao,
+                                         int32_t* lPosicaoNova) {
+    *lPosicaoNova = lPosicao;
+    return objeto_.Chama([&](wire::SuiteSessoes::Client& o, kj::WaitScope& espera) -> HRESULT {
+        auto pedido = o.writeUsageLogRequest();
+        pedido.setReg(BytesDe(reg));
+        pedido.setLPosicao(lPosicao);
+        auto resposta = pedido.send().wait(espera);
+        *lPosicaoNova = resposta.getLPosicaoNova();
+        return resposta.getHr();
+    });
+}
+
+HRESULT ProxySuiteUsuario::Inicializa(REG_INICIALIZA_USUARIO reg) {
+    if (HRESULT hr =
+            objeto_.Abre([](wire::Suite::Client& s) { return s.criaUsuarioRequest().send(); });
+        FAILED(hr)) {
+        return hr;
+    }
+    return objeto_.Chama([&](wire::SuiteUsuario::Client& o, kj::WaitScope& espera) -> HRESULT {
+        auto pedido = o.inicializaRequest();
+        pedido.setReg(BytesDe(reg));
+        return pedido.send().wait(espera).getHr();
+    });
+}
+
+HRESULT ProxySuiteUsuario::ActiveBranches(uint16_t iUsuario, TABELA_FILIAIS& tabela) {
+    tabela.fill(0);
+    return objeto_.Chama([&](wire::SuiteUsuario::Client& o, kj::WaitScope& espera) -> HRESULT {
+        auto pedido = o.activeBranchesRequest();
+        pedido.setIUsuario(iUsuario);
+        auto resposta = pedido.send().wait(espera);
+        return RecebeRegistro(resposta.getTabela(), resposta.getHr(), tabela);
+    });
+}
+
+HRESULT ProxySuiteUsuario::ReadUser(uint16_t iUsuario, REG_USUARIO& usuario) {
+    usuario = REG_USUARIO{};
+    return objeto_.Chama([&](wire::SuiteUsuario::Client& o, kj::WaitScope& espera) -> HRESULT {
+        auto pedido = o.readUserRequest();
+        pedido.setIUsuario(iUsuario);
+        auto resposta = pedido.send().wait(espera);
+        if (!LeTexto(resposta.getSNome(), &usuario.sNome)) {
+            return E_INVALIDARG;
+        }
+        usuario.bSupervisor = resposta.getBSupervisor();
+        for (uint16_t acesso : resposta.getAcessos()) {
+            usuario.acessos.push_back(acesso);
+        }
+        return resposta.getHr();
+    });
+}
+
+HRESULT ProxyEmpresasModulo::ListCompanies(const std::string& modulo,
+                                           std::vector<std::string>& empresas) {
+    empresas.clear();
+    const std::shared_ptr<ConexaoCliente> conexao = ConexaoDoServidor();
+    if (!conexao) {
+        return RPC_S_SERVER_UNAVAILABLE_HR;
+    }
+    const HRESULT hr = conexao->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = conexao->Fabrica().suiteRequest().send().getSuite().empresasDoModuloRequest();
+        pedido.setModulo(modulo);
+        auto resposta = pedido.send().wait(espera);
+        for (capnp::Text::Reader nome : resposta.getEmpresas()) {
+            if (!LeTexto(nome, &empresas.emplace_back())) {
+                empresas.clear();
+                return E_INVALIDARG;
+            }
+        }
+        return resposta.getHr();
+    });
+    return hr == RPC_E_DISCONNECTED ? RPC_S_SERVER_UNAVAILABLE_HR : hr;
+}
+
+void RegistraSessaoEUsuarioRemotos(FabricaServicos& fabrica) {
+    fabrica.Registra<IUserSessions, ProxySuiteSessoes>();
+    fabrica.Registra<ITQCN_Usuario, ProxySuiteUsuario>();
+    fabrica.Registra<IModuleCompanies, ProxyEmpresasModulo>();
+}
+
+}  // namespace rivedu

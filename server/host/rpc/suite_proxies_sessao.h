@@ -1,0 +1,44 @@
+// The client side of the suite's user sessions, user server and company list on the wire, as
+// suite_proxies.h promises for every suite proxy: a desktop opens sessions in, logs its usage
+// to, reads its users from and lists the companies of its office server's suite.
+#pragma once
+
+#include "foundation/suite/empresas_modulo.h"
+#include "foundation/suite/sessao_usuario.h"
+#include "foundation/suite/usuario.h"
+#include "server/host/rpc/suite_proxies.h"
+
+namespace rivedu {
+
+class ProxySuiteSessoes final : public IUserSessions {
+  public:
+    HRESULT Inicializa(const std::string& bsEmpresa) override;
+    HRESULT StartSession(uint16_t iUsuario, int32_t* lNumeroSessao) override;
+    HRESULT EndSession(int32_t lNumeroSessao) override;
+    HRESULT WriteUsageLog(REG_USO_SESSAO reg, int32_t lPosicao, int32_t* lPosicaoNova) override;
+
+  private:
+    ObjetoSuiteRemoto<wire::SuiteSessoes::Client> objeto_;
+};
+
+class ProxySuiteUsuario final : public ITQCN_Usuario {
+  public:
+    HRESULT Inicializa(REG_INICIALIZA_USUARIO reg) override;
+    HRESULT ActiveBranches(uint16_t iUsuario, TABELA_FILIAIS& tabela) override;
+    // A name that is not UTF-8 gives E_INVALIDARG.
+    HRESULT ReadUser(uint16_t iUsuario, REG_USUARIO& usuario) override;
+
+  private:
+    ObjetoSuiteRemoto<wire::SuiteUsuario::Client> objeto_;
+};
+
+// The server machine's companies; a name that is not UTF-8 gives E_INVALIDARG and no company.
+class ProxyEmpresasModulo final : public IModuleCompanies {
+  public:
+    HRESULT ListCompanies(const std::string& modulo, std::vector<std::string>& empresas) override;
+};
+
+// Registers the proxies above in the factory (RegistraServicosSuiteRemotos).
+void RegistraSessaoEUsuarioRemotos(FabricaServicos& fabrica);
+
+}  // namespace rivedu
