@@ -119,6 +119,43 @@ class EscritorioEmRede : public ::testing::Test {
         args.insert(args.begin() + 1, {"--empresa", kEmpresa});
         return ExecutaPrograma(CONCILIACAO_PATH, args);
     }
+    // The statement of June 2010 the main job works on: branch 1, account 3.
+    static std::vector<std::string> Junho() {
+        return {"--filial", "1", "--conta", "3", "--inicio", "01/06/2010", "--fim", "30/06/2010"};
+    }
+    // `comando` with Junho()'s options.
+    SaidaPrograma ConciliacaoDeJunho(const std::string& comando) {
+        std::vector<std::string> args{comando};
+        const std::vector<std::string> junho = Junho();
+        args.insert(args.end(), junho.begin(), junho.end());
+        return Conciliacao(args);
+    }
+    // conciliacao imports the sample statement of June into the company.
+    void ImportaJunho() {
+        const std::string arquivo = desktop_->Pasta().Em("extrato-exemplo.ofx");
+        std::filesystem::copy_file(std::string(VOZ_SHARE_DIR) + "/exemplos/extrato-exemplo.ofx",
+                                   arquivo);
+        const SaidaPrograma importar =
+            Conciliacao({"importar", "--leiaute", "OFX/OFC", "--arquivo", arquivo, "--inicio",
+                         "01/06/2010", "--fim", "30/06/2010", "--filial", "1", "--conta", "3"});
+        ASSERT_EQ(importar.codigo, 0) << importar.texto;
+        EXPECT_NE(importar.texto.find("importadas: 12; recusadas: 0"), std::string::npos)
+            << importar.texto;
+    }
+    // The desktop's main job up to the automatic reconciliation: imports June (ImportaJunho),
+    // records the month's balances and reconciles it.
+    void ImportaGravaSaldoEConcilia() {
+        ASSERT_NO_FATAL_FAILURE(ImportaJunho());
+        const SaidaPrograma saldo =
+            Conciliacao({"saldo", "--filial", "1", "--conta", "3", "--mes", "06/2010", "--anterior",
+                         "4.800,00", "--atual", "5.937,50"});
+        ASSERT_EQ(saldo.codigo, 0) << saldo.texto;
+        const SaidaPrograma automatica = ConciliacaoDeJunho("conciliar");
+        ASSERT_EQ(automatica.codigo, 0) << automatica.texto;
+        EXPECT_NE(automatica.texto.find("11 lançamento(s) conciliado(s) agora; 1 em aberto de 12"),
+                  std::string::npos)
+            << automatica.texto;
+    }
 
     std::unique_ptr<HivesTemporarios> servidor_;
     std::unique_ptr<HivesTemporarios> desktop_;

@@ -147,7 +147,7 @@ bool RegistraServicosSuiteRemotos() {
     f.Registra<ITQCN_Filial, ProxySuiteFilial>();
     f.Registra<ITQDF_Plano, ProxySuitePlano>();
     f.Registra<IBankAccounts, ProxySuiteBancos>();
-    RegistraSessaoEUsuarioRemotos(f);
+    RegistraSessaoRemota(f);
     return true;
 }
 

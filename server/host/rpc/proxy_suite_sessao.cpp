@@ -109,10 +109,11 @@ HRESULT ProxyEmpresasModulo::ListCompanies(const std::string& modulo,
     return hr == RPC_E_DISCONNECTED ? RPC_S_SERVER_UNAVAILABLE_HR : hr;
 }
 
-void RegistraSessaoEUsuarioRemotos(FabricaServicos& fabrica) {
+void RegistraSessaoRemota(FabricaServicos& fabrica) {
     fabrica.Registra<IUserSessions, ProxySuiteSessoes>();
     fabrica.Registra<ITQCN_Usuario, ProxySuiteUsuario>();
     fabrica.Registra<IModuleCompanies, ProxyEmpresasModulo>();
+    fabrica.Registra<ICompanyImportLock, ProxyTravaImportacao>();
 }
 
 }  // namespace rivedu

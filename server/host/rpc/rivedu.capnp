@@ -225,6 +225,10 @@ interface Suite {
   # The companies of the server machine registered for the module (the value names a company's
   # key holds, e.g. "CL"), by name, in its hive's order.
   empresasDoModulo @10 (modulo :Text) -> (hr :Int32, empresas :List(Text));
+  # The import lock of one of those companies (ICompanyImportLock), taken without waiting and
+  # held while the capability lives: S_FALSE, and `quem` says which process holds it, while
+  # another import does.
+  travaImportacao @11 (bsEmpresa :Text) -> (hr :Int32, quem :Text, trava :TravaImportacao);
 }
 
 # ITQCN_Filial.
@@ -269,3 +273,6 @@ interface SuiteUsuario {
   readUser @2 (iUsuario :UInt16)
       -> (hr :Int32, sNome :Text, bSupervisor :Bool, acessos :List(UInt16));
 }
+
+# A company's import lock held in the server (Suite.travaImportacao): released with the capability.
+interface TravaImportacao {}

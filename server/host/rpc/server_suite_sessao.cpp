@@ -13,19 +13,25 @@ kj::Promise<void> ServidorSuite::criaUsuario(CriaUsuarioContext contexto) {
     return CriaServicoSuite<ServidorSuiteUsuario, ITQCN_Usuario>(contexto, contador_);
 }
 
-kj::Promise<void> ServidorSuite::empresasDoModulo(EmpresasDoModuloContext contexto) {
-    std::string modulo;
-    if (!LeTexto(contexto.getParams().getModulo(), &modulo)) {
-        return Responde(contexto, E_INVALIDARG);
-    }
+HRESULT EmpresasDoServidor(const std::string& modulo, std::vector<std::string>& empresas) {
+    empresas.clear();
     std::unique_ptr<IModuleCompanies> lista;
-    std::vector<std::string> empresas;
     HRESULT hr = CriaServico(lista);
     if (SUCCEEDED(hr)) {
         hr = lista->ListCompanies(modulo, empresas);
     }
     // A name that is not UTF-8 could not be opened through the wire: it is not offered.
     std::erase_if(empresas, [](const std::string& nome) { return !TextoUtf8Valido(nome); });
+    return hr;
+}
+
+kj::Promise<void> ServidorSuite::empresasDoModulo(EmpresasDoModuloContext contexto) {
+    std::string modulo;
+    if (!LeTexto(contexto.getParams().getModulo(), &modulo)) {
+        return Responde(contexto, E_INVALIDARG);
+    }
+    std::vector<std::string> empresas;
+    const HRESULT hr = EmpresasDoServidor(modulo, empresas);
     auto r = contexto.getResults();
     r.setHr(hr);
     auto nomes = r.initEmpresas(static_cast<unsigned>(empresas.size()));

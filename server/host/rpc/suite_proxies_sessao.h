@@ -1,10 +1,19 @@
 // The client side of the suite's user sessions, user server and company list on the wire, as
 // suite_proxies.h promises for every suite proxy: a desktop opens sessions in, logs its usage
-// to, reads its users from and lists the companies of its office server's suite.
+// to, reads its users from, lists the companies of and takes the import locks of its office
+// server's suite.
 #pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include "foundation/suite/empresas_modulo.h"
 #include "foundation/suite/sessao_usuario.h"
+#include "foundation/suite/trava_empresa.h"
 #include "foundation/suite/usuario.h"
 #include "server/host/rpc/suite_proxies.h"
 
@@ -38,7 +47,30 @@ class ProxyEmpresasModulo final : public IModuleCompanies {
     HRESULT ListCompanies(const std::string& modulo, std::vector<std::string>& empresas) override;
 };
 
+// The server's import lock of a company. It works on a thread of its own, where the lock is taken,
+// held and let go, so that it may be used and destroyed on any thread (an import waits for its
+// lock on another thread than the one that imports).
+class ProxyTravaImportacao final : public ICompanyImportLock {
+  public:
+    ProxyTravaImportacao();
+    ~ProxyTravaImportacao() override;
+    ProxyTravaImportacao(const ProxyTravaImportacao&) = delete;
+    ProxyTravaImportacao& operator=(const ProxyTravaImportacao&) = delete;
+
+    HRESULT TryLock(const std::string& empresa, std::string& quem) override;
+
+  private:
+    void Trabalha();
+
+    std::mutex mutex_;
+    std::condition_variable mudou_;
+    std::optional<std::string> pedido_;
+    std::optional<std::pair<HRESULT, std::string>> resposta_;
+    bool encerra_ = false;
+    std::thread linha_;
+};
+
 // Registers the proxies above in the factory (RegistraServicosSuiteRemotos).
-void RegistraSessaoEUsuarioRemotos(FabricaServicos& fabrica);
+void RegistraSessaoRemota(FabricaServicos& fabrica);
 
 }  // namespace rivedu

@@ -22,10 +22,12 @@ class ServidorSuite final : public wire::Suite::Server {
     kj::Promise<void> criaFilial(CriaFilialContext contexto) override;
     kj::Promise<void> criaPlano(CriaPlanoContext contexto) override;
     kj::Promise<void> criaBancos(CriaBancosContext contexto) override;
-    // The user's sessions and the user server (suite_servers_sessao.h) and the company list.
+    // The user's sessions and the user server (suite_servers_sessao.h), the company list and the
+    // companies' import locks.
     kj::Promise<void> criaSessoes(CriaSessoesContext contexto) override;
     kj::Promise<void> criaUsuario(CriaUsuarioContext contexto) override;
     kj::Promise<void> empresasDoModulo(EmpresasDoModuloContext contexto) override;
+    kj::Promise<void> travaImportacao(TravaImportacaoContext contexto) override;
 
   private:
     ContadorObjetos& contador_;

@@ -4,12 +4,18 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/suite/sessao_usuario.h"
 #include "foundation/suite/usuario.h"
 #include "server/host/rpc/servers.h"
 
 namespace rivedu {
+
+// The server machine's companies registered for the module that the wire can name (UTF-8): the
+// only ones a desktop lists, and locks.
+HRESULT EmpresasDoServidor(const std::string& modulo, std::vector<std::string>& empresas);
 
 class ServidorSuiteSessoes final : public ServidorContado<wire::SuiteSessoes::Server> {
   public:

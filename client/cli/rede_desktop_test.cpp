@@ -1,0 +1,77 @@
+// A desktop that keeps nothing of the suite (escritorio_rede_teste.h without the desktop's
+// installation): its hive names only its server and certificates, its folder holds no suite
+// database and no company; its conciliacao does the main job with the server's companies.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/cli/escritorio_rede_teste.h"
+#include "client/cli/saida_relatorio_teste.h"
+#include "foundation/registry.h"
+#include "foundation/suite/erros_suite.h"
+#include "server/host/rpc/suite_proxies_sessao.h"
+
+namespace {
+
+class DesktopSemInstalacao : public EscritorioEmRede {
+  protected:
+    bool DesktopInstalado() const override { return false; }
+};
+
+TEST_F(DesktopSemInstalacao, ImportaConciliaERelataNaEmpresaDoServidor) {
+    CRegistro empresas;
+    ASSERT_NE(empresas.AbreVozerovire(HKEY_LOCAL_MACHINE, "Empresas"), 0);
+    ASSERT_NO_FATAL_FAILURE(ImportaGravaSaldoEConcilia());
+    const std::vector<std::string> junho = Junho();
+
+    const std::string saida = desktop_->Pasta().Em("saida");
+    std::filesystem::create_directories(saida);
+    std::vector<std::string> relatorio{"relatorio", "conciliacao", "--empresa", kEmpresa,
+                                       "--arquivo", "junho.txt",   "--saida",   saida};
+    relatorio.insert(relatorio.end(), junho.begin(), junho.end());
+    const SaidaPrograma cbn = ExecutaPrograma(CONCILIACAO_PATH, relatorio);
+    ASSERT_EQ(cbn.codigo, 0) << cbn.texto;
+    for (const char* extensao : {".pdf", ".xlsx", ".csv"}) {
+        EXPECT_EQ(CaminhoImpresso(cbn.texto, extensao), saida + "/junho" + extensao) << cbn.texto;
+        EXPECT_EQ(LeArquivo(saida + "/junho" + extensao),
+                  LeArquivo(servidor_->Pasta().Em("instalacao/Relatorios/junho") + extensao))
+            << extensao;
+    }
+    EXPECT_NE(LeArquivo(saida + "/junho.csv").find("Conta:   1.1.01.001 - BANCO DO BRASIL"),
+              std::string::npos);
+
+    // All of it lives in the server: the desktop's folder got no suite, company or statement.
+    EXPECT_TRUE(TemExtratos(servidor_->Pasta().Em("dados")));
+    for (const char* pasta : {"instalacao", "dados"}) {
+        EXPECT_FALSE(std::filesystem::exists(desktop_->Pasta().Em(pasta))) << pasta;
+    }
+}
+
+TEST_F(DesktopSemInstalacao, ATravaDeImportacaoEDoServidor) {
+    auto primeira = std::make_unique<rivedu::ProxyTravaImportacao>();
+    std::string quem;
+    ASSERT_EQ(primeira->TryLock(kEmpresa, quem), S_OK) << quem;
+    // Another import, of this desktop or another one, waits for it.
+    rivedu::ProxyTravaImportacao segunda;
+    EXPECT_EQ(segunda.TryLock(kEmpresa, quem), S_FALSE);
+    EXPECT_NE(quem.find("processo"), std::string::npos) << quem;
+    primeira.reset();
+    HRESULT hr = S_FALSE;
+    for (int i = 0; i < 500 && hr == S_FALSE; ++i) {
+        hr = segunda.TryLock(kEmpresa, quem);
+        if (hr == S_FALSE) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    EXPECT_EQ(hr, S_OK) << quem;
+
+    // Only the server's own companies have a lock there.
+    rivedu::ProxyTravaImportacao outra;
+    EXPECT_EQ(outra.TryLock("Empresa que não existe", quem), SUITE_E_EMPRESA);
+    EXPECT_EQ(outra.TryLock("../Empresa \xff", quem), E_INVALIDARG);
+}
+
+}  // namespace
