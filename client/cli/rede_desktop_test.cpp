@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/cli/escritorio_rede_teste.h"
@@ -51,9 +52,12 @@ TEST_F(DesktopSemInstalacao, ImportaConciliaERelataNaEmpresaDoServidor) {
 }
 
 TEST_F(DesktopSemInstalacao, ATravaDeImportacaoEDoServidor) {
+    // Taken on one thread and let go on another, as an import's lock is.
     auto primeira = std::make_unique<rivedu::ProxyTravaImportacao>();
     std::string quem;
-    ASSERT_EQ(primeira->TryLock(kEmpresa, quem), S_OK) << quem;
+    HRESULT tomada = E_FAIL;
+    std::thread([&] { tomada = primeira->TryLock(kEmpresa, quem); }).join();
+    ASSERT_EQ(tomada, S_OK) << quem;
     // Another import, of this desktop or another one, waits for it.
     rivedu::ProxyTravaImportacao segunda;
     EXPECT_EQ(segunda.TryLock(kEmpresa, quem), S_FALSE);

@@ -4,12 +4,8 @@
 // server's suite.
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
-#include <optional>
+#include <memory>
 #include <string>
-#include <thread>
-#include <utility>
 
 #include "foundation/suite/empresas_modulo.h"
 #include "foundation/suite/sessao_usuario.h"
@@ -47,12 +43,12 @@ class ProxyEmpresasModulo final : public IModuleCompanies {
     HRESULT ListCompanies(const std::string& modulo, std::vector<std::string>& empresas) override;
 };
 
-// The server's import lock of a company. It works on a thread of its own, where the lock is taken,
-// held and let go, so that it may be used and destroyed on any thread (an import waits for its
-// lock on another thread than the one that imports).
+// The server's import lock of a company. Every lock of the process is taken, held and let go on
+// one thread of its own, with that thread's connection, so that a lock may be used and destroyed
+// on any thread (an import waits for its lock on another thread than the one that imports).
 class ProxyTravaImportacao final : public ICompanyImportLock {
   public:
-    ProxyTravaImportacao();
+    ProxyTravaImportacao() = default;
     ~ProxyTravaImportacao() override;
     ProxyTravaImportacao(const ProxyTravaImportacao&) = delete;
     ProxyTravaImportacao& operator=(const ProxyTravaImportacao&) = delete;
@@ -60,14 +56,9 @@ class ProxyTravaImportacao final : public ICompanyImportLock {
     HRESULT TryLock(const std::string& empresa, std::string& quem) override;
 
   private:
-    void Trabalha();
-
-    std::mutex mutex_;
-    std::condition_variable mudou_;
-    std::optional<std::string> pedido_;
-    std::optional<std::pair<HRESULT, std::string>> resposta_;
-    bool encerra_ = false;
-    std::thread linha_;
+    // Used on the locks' thread only.
+    std::shared_ptr<ConexaoCliente> conexao_;
+    std::unique_ptr<wire::TravaImportacao::Client> tomada_;
 };
 
 // Registers the proxies above in the factory (RegistraServicosSuiteRemotos).
