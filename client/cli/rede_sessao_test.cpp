@@ -8,14 +8,19 @@
 #include <vector>
 
 #include "client/cli/escritorio_rede_teste.h"
+#include "foundation/dates.h"
+#include "foundation/paths.h"
 #include "foundation/registry.h"
 #include "foundation/suite/campos_texto.h"
+#include "foundation/suite/complementos_lancamentos.h"
 #include "foundation/suite/empresas_modulo.h"
 #include "foundation/suite/sessao_usuario.h"
 #include "foundation/suite/usuario.h"
 #include "foundation/text.h"
 #include "server/host/rpc/suite_proxies.h"
 #include "server/host/rpc/suite_proxies_sessao.h"
+#include "server/reconciliation/complementos_locais.h"
+#include "server/reconciliation/le_lancamento.h"
 #include "suite/inicializacao.h"
 #include "suite/servicos_sqlite.h"
 
@@ -123,6 +128,49 @@ TEST_F(EscritorioEmRede, SessaoUsuarioEEmpresasDoServidorRespondemComoOsLocais) 
     ASSERT_EQ(chave.ExcluiValor("CL"), 0);
     EXPECT_EQ(SessaoLida(), local);
     EXPECT_FALSE(std::filesystem::exists(desktop_->Pasta().Em("instalacao/Cadastros/suite.db")));
+}
+
+// The complements at the offsets of the company's June 2010 journal entries, through the service of
+// the current factory.
+std::string ComplementosLidos(const std::vector<REG_LANCAMENTO_CNLC>& lancamentos) {
+    const uint16_t junho = CodificaMesAno(6, 2010);
+    std::unique_ptr<IEntryComplements> complementos;
+    std::string lido = Texto(
+        CriaEInicializa(complementos, [](IEntryComplements& c) { return c.Inicializa(kEmpresa); }));
+    if (!complementos) {
+        return lido;
+    }
+    for (const REG_LANCAMENTO_CNLC& lancamento : lancamentos) {
+        std::string texto;
+        const HRESULT hr = complementos->ReadComplement(junho, lancamento.lComplemento, texto);
+        Acrescenta(lido, Texto(hr), texto);
+    }
+    return lido;
+}
+
+TEST_F(EscritorioEmRede, ComplementosDoServidorRespondemComoOsLocais) {
+    RegistraComplementosLocais();
+    std::string pasta;
+    ASSERT_TRUE(CaminhoEmpresa("CN", kEmpresa, pasta));
+    const std::vector<REG_LANCAMENTO_CNLC> lancamentos =
+        LeArquivoLancamentos(pasta, CodificaMesAno(6, 2010));
+    const std::string local = ComplementosLidos(lancamentos);
+    ASSERT_NE(local.find(";:0:NF 7788 - LATIC"), std::string::npos) << local;
+
+    ASSERT_TRUE(rivedu::RegistraServicosSuiteRemotos());
+    CRegistro chave;
+    ASSERT_EQ(chave.AbreVozerovire(HKEY_LOCAL_MACHINE, std::string("Empresas\\") + kEmpresa, true),
+              0);
+    ASSERT_EQ(chave.ExcluiValor("CN"), 0);
+    std::filesystem::remove_all(pasta);
+    EXPECT_EQ(ComplementosLidos(lancamentos), local);
+
+    rivedu::ProxySuiteComplementos antes;
+    std::string texto;
+    EXPECT_EQ(antes.ReadComplement(CodificaMesAno(6, 2010), 1, texto), E_UNEXPECTED);
+    EXPECT_EQ(antes.Inicializa("Empresa \xff"), E_INVALIDARG);
+    EXPECT_EQ(antes.Inicializa("Empresa que não existe"), SUITE_E_EMPRESA);
+    EXPECT_EQ(antes.ReadComplement(CodificaMesAno(6, 2010), 1, texto), E_UNEXPECTED);
 }
 
 TEST_F(EscritorioEmRede, ObjetosDaSessaoRecusamOQueNaoVale) {

@@ -87,6 +87,32 @@ HRESULT ProxySuiteUsuario::ReadUser(uint16_t iUsuario, REG_USUARIO& usuario) {
     });
 }
 
+HRESULT ProxySuiteComplementos::Inicializa(const std::string& bsEmpresa) {
+    if (HRESULT hr =
+            objeto_.Abre([](wire::Suite::Client& s) { return s.criaComplementosRequest().send(); });
+        FAILED(hr)) {
+        return hr;
+    }
+    return objeto_.Chama([&](wire::SuiteComplementos::Client& o, kj::WaitScope& espera) -> HRESULT {
+        auto pedido = o.inicializaRequest();
+        pedido.setBsEmpresa(bsEmpresa);
+        return pedido.send().wait(espera).getHr();
+    });
+}
+
+HRESULT ProxySuiteComplementos::ReadComplement(uint16_t iMesAno, uint32_t lComplemento,
+                                               std::string& texto) {
+    texto.clear();
+    return objeto_.Chama([&](wire::SuiteComplementos::Client& o, kj::WaitScope& espera) -> HRESULT {
+        auto pedido = o.readComplementRequest();
+        pedido.setIMesAno(iMesAno);
+        pedido.setLComplemento(lComplemento);
+        auto resposta = pedido.send().wait(espera);
+        texto = TextoDeBytes(resposta.getTexto());
+        return resposta.getHr();
+    });
+}
+
 HRESULT ProxyEmpresasModulo::ListCompanies(const std::string& modulo,
                                            std::vector<std::string>& empresas) {
     empresas.clear();
@@ -113,6 +139,7 @@ void RegistraSessaoRemota(FabricaServicos& fabrica) {
     fabrica.Registra<IUserSessions, ProxySuiteSessoes>();
     fabrica.Registra<ITQCN_Usuario, ProxySuiteUsuario>();
     fabrica.Registra<IModuleCompanies, ProxyEmpresasModulo>();
+    fabrica.Registra<IEntryComplements, ProxySuiteComplementos>();
     fabrica.Registra<ICompanyImportLock, ProxyTravaImportacao>();
 }
 

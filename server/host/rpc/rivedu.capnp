@@ -229,6 +229,7 @@ interface Suite {
   # held while the capability lives: S_FALSE, and `quem` says which process holds it, while
   # another import does.
   travaImportacao @11 (bsEmpresa :Text) -> (hr :Int32, quem :Text, trava :TravaImportacao);
+  criaComplementos @12 () -> (hr :Int32, objeto :SuiteComplementos);
 }
 
 # ITQCN_Filial.
@@ -276,3 +277,9 @@ interface SuiteUsuario {
 
 # A company's import lock held in the server (Suite.travaImportacao): released with the capability.
 interface TravaImportacao {}
+
+# IEntryComplements, for a company the server lists (Suite.empresasDoModulo); texts as stored.
+interface SuiteComplementos {
+  inicializa @0 (bsEmpresa :Text) -> (hr :Int32);
+  readComplement @1 (iMesAno :UInt16, lComplemento :UInt32) -> (hr :Int32, texto :Data);
+}

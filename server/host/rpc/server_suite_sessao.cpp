@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "foundation/suite/empresas_modulo.h"
 #include "server/host/rpc/criacao_suite.h"
 #include "server/host/rpc/suite_servers.h"
@@ -23,6 +27,10 @@ HRESULT EmpresasDoServidor(const std::string& modulo, std::vector<std::string>& 
     // A name that is not UTF-8 could not be opened through the wire: it is not offered.
     std::erase_if(empresas, [](const std::string& nome) { return !TextoUtf8Valido(nome); });
     return hr;
+}
+
+kj::Promise<void> ServidorSuite::criaComplementos(CriaComplementosContext contexto) {
+    return CriaServicoSuite<ServidorSuiteComplementos, IEntryComplements>(contexto, contador_);
 }
 
 kj::Promise<void> ServidorSuite::empresasDoModulo(EmpresasDoModuloContext contexto) {
@@ -118,6 +126,32 @@ kj::Promise<void> ServidorSuiteUsuario::readUser(ReadUserContext contexto) {
     for (unsigned i = 0; i < acessos.size(); ++i) {
         acessos.set(i, usuario.acessos[i]);
     }
+    return kj::READY_NOW;
+}
+
+kj::Promise<void> ServidorSuiteComplementos::inicializa(InicializaContext contexto) {
+    return Inicializa(contexto, inicializado_, [&](const std::string& empresa, auto) {
+        std::vector<std::string> empresas;
+        if (const HRESULT hr = EmpresasDoServidor("CL", empresas); FAILED(hr)) {
+            return hr;
+        }
+        if (std::find(empresas.begin(), empresas.end(), empresa) == empresas.end()) {
+            return SUITE_E_EMPRESA;
+        }
+        return impl_->Inicializa(empresa);
+    });
+}
+
+kj::Promise<void> ServidorSuiteComplementos::readComplement(ReadComplementContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    auto p = contexto.getParams();
+    std::string texto;
+    const HRESULT hr = impl_->ReadComplement(p.getIMesAno(), p.getLComplemento(), texto);
+    auto r = contexto.getResults();
+    r.setHr(hr);
+    r.setTexto(BytesDeTexto(texto));
     return kj::READY_NOW;
 }
 

@@ -1,12 +1,13 @@
-// The client side of the suite's user sessions, user server and company list on the wire, as
-// suite_proxies.h promises for every suite proxy: a desktop opens sessions in, logs its usage
-// to, reads its users from, lists the companies of and takes the import locks of its office
-// server's suite.
+// The client side of the suite's user sessions, user server, journal complements and company list
+// on the wire, as suite_proxies.h promises for every suite proxy: a desktop opens sessions in,
+// logs its usage to, reads its users and journal complements from, lists the companies of and
+// takes the import locks of its office server's suite.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "foundation/suite/complementos_lancamentos.h"
 #include "foundation/suite/empresas_modulo.h"
 #include "foundation/suite/sessao_usuario.h"
 #include "foundation/suite/trava_empresa.h"
@@ -35,6 +36,15 @@ class ProxySuiteUsuario final : public ITQCN_Usuario {
 
   private:
     ObjetoSuiteRemoto<wire::SuiteUsuario::Client> objeto_;
+};
+
+class ProxySuiteComplementos final : public IEntryComplements {
+  public:
+    HRESULT Inicializa(const std::string& bsEmpresa) override;
+    HRESULT ReadComplement(uint16_t iMesAno, uint32_t lComplemento, std::string& texto) override;
+
+  private:
+    ObjetoSuiteRemoto<wire::SuiteComplementos::Client> objeto_;
 };
 
 // The server machine's companies; a name that is not UTF-8 gives E_INVALIDARG and no company.

@@ -22,12 +22,13 @@ class ServidorSuite final : public wire::Suite::Server {
     kj::Promise<void> criaFilial(CriaFilialContext contexto) override;
     kj::Promise<void> criaPlano(CriaPlanoContext contexto) override;
     kj::Promise<void> criaBancos(CriaBancosContext contexto) override;
-    // The user's sessions and the user server (suite_servers_sessao.h), the company list and the
-    // companies' import locks.
+    // The user's sessions, the user server and the journal complements (suite_servers_sessao.h),
+    // the company list and the companies' import locks.
     kj::Promise<void> criaSessoes(CriaSessoesContext contexto) override;
     kj::Promise<void> criaUsuario(CriaUsuarioContext contexto) override;
     kj::Promise<void> empresasDoModulo(EmpresasDoModuloContext contexto) override;
     kj::Promise<void> travaImportacao(TravaImportacaoContext contexto) override;
+    kj::Promise<void> criaComplementos(CriaComplementosContext contexto) override;
 
   private:
     ContadorObjetos& contador_;
