@@ -68,8 +68,9 @@ bool TravaImportacao::TomaNoServidor(std::unique_ptr<ICompanyImportLock> remota,
         if (FAILED(hr)) {
             char codigo[16];
             std::snprintf(codigo, sizeof codigo, "0x%08X", static_cast<uint32_t>(hr));
-            erro_ = (quem.empty() ? std::string("o servidor recusou a trava") : quem) + " (" +
-                    codigo + ")";
+            const char* motivo = hr == RPC_S_SERVER_UNAVAILABLE_HR ? "o servidor não respondeu"
+                                                                   : "o servidor não deu a trava";
+            erro_ = (quem.empty() ? std::string(motivo) : quem) + " (" + codigo + ")";
             return false;
         }
         if (std::chrono::steady_clock::now() >= fim) {
