@@ -19,7 +19,8 @@ class TravaImportacao {
 
     // Takes the company's lock, waiting while another import holds it (10 minutes at most);
     // `aguardando` runs once, before the wait, when there is one. False when the lock file cannot
-    // be opened or the wait is given up; Erro() then says why, naming the process that holds it.
+    // be opened, the server does not give the lock or the wait is given up; Erro() then says why,
+    // naming the process that holds it.
     bool Toma(const std::string& empresa, const std::function<void()>& aguardando);
     const std::string& Erro() const { return erro_; }
 
