@@ -2,6 +2,10 @@
 // installation): its hive names only its server and certificates, its folder holds no suite
 // database and no company; its conciliacao does the main job with the server's companies.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
 
 #include <filesystem>
 #include <memory>
@@ -51,6 +55,41 @@ TEST_F(DesktopSemInstalacao, ImportaConciliaERelataNaEmpresaDoServidor) {
     }
 }
 
+// Runs `comando` with its output read as it comes: up to a line holding `ate`, then to the end.
+class ProgramaEmCurso {
+  public:
+    explicit ProgramaEmCurso(const std::string& comando) : saida_(::popen(comando.c_str(), "r")) {}
+    ~ProgramaEmCurso() {
+        if (saida_ != nullptr) {
+            ::pclose(saida_);
+        }
+    }
+    // Reads until a line holding `trecho` (true) or the end (false); an empty `trecho` reads to
+    // the end.
+    bool LeAte(const std::string& trecho) {
+        char linha[512];
+        while (saida_ != nullptr && std::fgets(linha, sizeof linha, saida_) != nullptr) {
+            texto_ += linha;
+            if (!trecho.empty() && std::string(linha).find(trecho) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Reads to the end and waits for the program: its exit code.
+    int Termina() {
+        LeAte({});
+        const int estado = ::pclose(saida_);
+        saida_ = nullptr;
+        return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    }
+    const std::string& Texto() const { return texto_; }
+
+  private:
+    FILE* saida_;
+    std::string texto_;
+};
+
 TEST_F(DesktopSemInstalacao, ATravaDeImportacaoEDoServidor) {
     // Taken on one thread and let go on another, as an import's lock is.
     auto primeira = std::make_unique<rivedu::ProxyTravaImportacao>();
@@ -59,18 +98,32 @@ TEST_F(DesktopSemInstalacao, ATravaDeImportacaoEDoServidor) {
     std::thread([&] { tomada = primeira->TryLock(kEmpresa, quem); }).join();
     ASSERT_EQ(tomada, S_OK) << quem;
     // Another import, of this desktop or another one, waits for it.
-    rivedu::ProxyTravaImportacao segunda;
-    EXPECT_EQ(segunda.TryLock(kEmpresa, quem), S_FALSE);
+    auto segunda = std::make_unique<rivedu::ProxyTravaImportacao>();
+    EXPECT_EQ(segunda->TryLock(kEmpresa, quem), S_FALSE);
     EXPECT_NE(quem.find("processo"), std::string::npos) << quem;
     primeira.reset();
     HRESULT hr = S_FALSE;
     for (int i = 0; i < 500 && hr == S_FALSE; ++i) {
-        hr = segunda.TryLock(kEmpresa, quem);
+        hr = segunda->TryLock(kEmpresa, quem);
         if (hr == S_FALSE) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    EXPECT_EQ(hr, S_OK) << quem;
+    ASSERT_EQ(hr, S_OK) << quem;
+
+    // The desktop's conciliacao waits while the lock is held, and imports once it is let go.
+    const std::string arquivo = desktop_->Pasta().Em("extrato-exemplo.ofx");
+    std::filesystem::copy_file(std::string(VOZ_SHARE_DIR) + "/exemplos/extrato-exemplo.ofx",
+                               arquivo);
+    ProgramaEmCurso importacao(std::string("'") + CONCILIACAO_PATH + "' importar --empresa '" +
+                               kEmpresa + "' --leiaute OFX/OFC --arquivo '" + arquivo +
+                               "' --inicio 01/06/2010 --fim 30/06/2010 --filial 1 --conta 3 2>&1");
+    ASSERT_TRUE(importacao.LeAte("Aguardando o fim de outra importação")) << importacao.Texto();
+    EXPECT_FALSE(TemExtratos(servidor_->Pasta().Em("dados")));
+    segunda.reset();
+    EXPECT_EQ(importacao.Termina(), 0) << importacao.Texto();
+    EXPECT_NE(importacao.Texto().find("importadas: 12; recusadas: 0"), std::string::npos)
+        << importacao.Texto();
 
     // Only the server's own companies have a lock there.
     rivedu::ProxyTravaImportacao outra;
