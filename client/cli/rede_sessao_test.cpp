@@ -19,8 +19,8 @@
 #include "foundation/text.h"
 #include "server/host/rpc/suite_proxies.h"
 #include "server/host/rpc/suite_proxies_sessao.h"
-#include "server/reconciliation/complementos_locais.h"
 #include "server/reconciliation/le_lancamento.h"
+#include "server/reports/servicos_locais.h"
 #include "suite/inicializacao.h"
 #include "suite/servicos_sqlite.h"
 
@@ -149,7 +149,7 @@ std::string ComplementosLidos(const std::vector<REG_LANCAMENTO_CNLC>& lancamento
 }
 
 TEST_F(EscritorioEmRede, ComplementosDoServidorRespondemComoOsLocais) {
-    RegistraComplementosLocais();
+    RegistraServicosLocaisDoModulo();
     std::string pasta;
     ASSERT_TRUE(CaminhoEmpresa("CN", kEmpresa, pasta));
     const std::vector<REG_LANCAMENTO_CNLC> lancamentos =

@@ -30,6 +30,6 @@ class ComplementosLocais final : public IEntryComplements {
 
 }  // namespace
 
-void RegistraComplementosLocais() {
-    FabricaServicosPadrao().Registra<IEntryComplements, ComplementosLocais>();
+std::unique_ptr<ServicoSuite> NovosComplementosLocais() {
+    return std::make_unique<ComplementosLocais>();
 }

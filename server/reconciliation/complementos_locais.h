@@ -1,7 +1,9 @@
-// The complement texts of this machine's companies (IEntryComplements over their accounting
-// folders), registered by the programs that read them: the server, and the desktop client unless
-// its office's server is another machine.
+// The complement texts of this machine's companies: IEntryComplements over their accounting
+// folders (registered by server/reports/servicos_locais.h).
 #pragma once
 
-// Registers them in the default service factory.
-void RegistraComplementosLocais();
+#include <memory>
+
+#include "foundation/suite/fabrica_servicos.h"
+
+std::unique_ptr<ServicoSuite> NovosComplementosLocais();

@@ -9,7 +9,7 @@
 #include "client/razuda/app/idioma.h"
 #include "client/razuda/app/mensagens_qt.h"
 #include "server/host/rpc/suite_proxies.h"
-#include "server/reconciliation/complementos_locais.h"
+#include "server/reports/servicos_locais.h"
 #include "suite/registra_servicos.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     ApresentadorQt apresentador;
     DefineApresentador(&apresentador);
     RegistraServicosSuite();
-    RegistraComplementosLocais();
+    RegistraServicosLocaisDoModulo();
     // A desktop reads the suite of its office's server.
     rivedu::RegistraServicosSuiteRemotos();
 

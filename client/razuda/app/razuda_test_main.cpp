@@ -5,7 +5,7 @@
 
 #include "client/razuda/ajuda/tecla_ajuda.h"
 #include "client/razuda/app/idioma.h"
-#include "server/reconciliation/complementos_locais.h"
+#include "server/reports/servicos_locais.h"
 #include "suite/registra_servicos.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstalaIdiomaPortugues(app);
     RegistraServicosSuite();
-    RegistraComplementosLocais();
+    RegistraServicosLocaisDoModulo();
     InstalaAjudaF1();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

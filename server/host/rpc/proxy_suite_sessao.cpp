@@ -113,26 +113,65 @@ HRESULT ProxySuiteComplementos::ReadComplement(uint16_t iMesAno, uint32_t lCompl
     });
 }
 
-HRESULT ProxyEmpresasModulo::ListCompanies(const std::string& modulo,
-                                           std::vector<std::string>& empresas) {
-    empresas.clear();
+namespace {
+
+// Runs `chamada(suite, espera)` on the server's Suite through the thread's connection; the
+// server-unavailable code when it cannot be reached or the connection breaks.
+template <class Chamada>
+HRESULT ChamaSuite(const Chamada& chamada) {
     const std::shared_ptr<ConexaoCliente> conexao = ConexaoDoServidor();
     if (!conexao) {
         return RPC_S_SERVER_UNAVAILABLE_HR;
     }
     const HRESULT hr = conexao->Chama([&](kj::WaitScope& espera) -> HRESULT {
-        auto pedido = conexao->Fabrica().suiteRequest().send().getSuite().empresasDoModuloRequest();
-        pedido.setModulo(modulo);
-        auto resposta = pedido.send().wait(espera);
-        for (capnp::Text::Reader nome : resposta.getEmpresas()) {
-            if (!LeTexto(nome, &empresas.emplace_back())) {
-                empresas.clear();
-                return E_INVALIDARG;
-            }
-        }
-        return resposta.getHr();
+        return chamada(conexao->Fabrica().suiteRequest().send().getSuite(), espera);
     });
     return hr == RPC_E_DISCONNECTED ? RPC_S_SERVER_UNAVAILABLE_HR : hr;
+}
+
+// Copies a list of names answered by the server; one that is not UTF-8 gives E_INVALIDARG and
+// no name.
+HRESULT RecebeNomes(capnp::List<capnp::Text>::Reader lista, HRESULT hr,
+                    std::vector<std::string>& nomes) {
+    for (capnp::Text::Reader nome : lista) {
+        if (!LeTexto(nome, &nomes.emplace_back())) {
+            nomes.clear();
+            return E_INVALIDARG;
+        }
+    }
+    return hr;
+}
+
+}  // namespace
+
+HRESULT ProxyEmpresasModulo::ListCompanies(const std::string& modulo,
+                                           std::vector<std::string>& empresas) {
+    empresas.clear();
+    return ChamaSuite([&](wire::Suite::Client suite, kj::WaitScope& espera) -> HRESULT {
+        auto pedido = suite.empresasDoModuloRequest();
+        pedido.setModulo(modulo);
+        auto resposta = pedido.send().wait(espera);
+        return RecebeNomes(resposta.getEmpresas(), resposta.getHr(), empresas);
+    });
+}
+
+HRESULT ProxyModelosRelatorio::ListModels(std::vector<std::string>& nomes) {
+    nomes.clear();
+    return ChamaSuite([&](wire::Suite::Client suite, kj::WaitScope& espera) -> HRESULT {
+        auto resposta = suite.listaModelosRequest().send().wait(espera);
+        return RecebeNomes(resposta.getNomes(), resposta.getHr(), nomes);
+    });
+}
+
+HRESULT ProxyModelosRelatorio::ReadModel(const std::string& nome, std::string& bytes) {
+    bytes.clear();
+    return ChamaSuite([&](wire::Suite::Client suite, kj::WaitScope& espera) -> HRESULT {
+        auto pedido = suite.leModeloRequest();
+        pedido.setNome(nome);
+        auto resposta = pedido.send().wait(espera);
+        bytes = TextoDeBytes(resposta.getDados());
+        return resposta.getHr();
+    });
 }
 
 void RegistraSessaoRemota(FabricaServicos& fabrica) {
@@ -140,6 +179,7 @@ void RegistraSessaoRemota(FabricaServicos& fabrica) {
     fabrica.Registra<ITQCN_Usuario, ProxySuiteUsuario>();
     fabrica.Registra<IModuleCompanies, ProxyEmpresasModulo>();
     fabrica.Registra<IEntryComplements, ProxySuiteComplementos>();
+    fabrica.Registra<IReportModels, ProxyModelosRelatorio>();
     fabrica.Registra<ICompanyImportLock, ProxyTravaImportacao>();
 }
 

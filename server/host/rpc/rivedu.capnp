@@ -230,6 +230,10 @@ interface Suite {
   # another import does.
   travaImportacao @11 (bsEmpresa :Text) -> (hr :Int32, quem :Text, trava :TravaImportacao);
   criaComplementos @12 () -> (hr :Int32, objeto :SuiteComplementos);
+  # The report models of the server's installation (IReportModels): their names, and one model's
+  # bytes by its plain name (nothing but a model's).
+  listaModelos @13 () -> (hr :Int32, nomes :List(Text));
+  leModelo @14 (nome :Text) -> (hr :Int32, dados :Data);
 }
 
 # ITQCN_Filial.

@@ -24,8 +24,6 @@ HRESULT EmpresasDoServidor(const std::string& modulo, std::vector<std::string>& 
     if (SUCCEEDED(hr)) {
         hr = lista->ListCompanies(modulo, empresas);
     }
-    // A name that is not UTF-8 could not be opened through the wire: it is not offered.
-    std::erase_if(empresas, [](const std::string& nome) { return !TextoUtf8Valido(nome); });
     return hr;
 }
 
@@ -42,10 +40,7 @@ kj::Promise<void> ServidorSuite::empresasDoModulo(EmpresasDoModuloContext contex
     const HRESULT hr = EmpresasDoServidor(modulo, empresas);
     auto r = contexto.getResults();
     r.setHr(hr);
-    auto nomes = r.initEmpresas(static_cast<unsigned>(empresas.size()));
-    for (unsigned i = 0; i < nomes.size(); ++i) {
-        nomes.set(i, empresas[i]);
-    }
+    DevolveNomes(std::move(empresas), [&](unsigned n) { return r.initEmpresas(n); });
     return kj::READY_NOW;
 }
 

@@ -1,7 +1,7 @@
 // The client side of the suite's user sessions, user server, journal complements and company list
 // on the wire, as suite_proxies.h promises for every suite proxy: a desktop opens sessions in,
-// logs its usage to, reads its users and journal complements from, lists the companies of and
-// takes the import locks of its office server's suite.
+// logs its usage to, reads its users, journal complements and report models from, lists the
+// companies of and takes the import locks of its office server's suite.
 #pragma once
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "foundation/suite/trava_empresa.h"
 #include "foundation/suite/usuario.h"
 #include "server/host/rpc/suite_proxies.h"
+#include "server/host/typelib/modelos_instalacao.h"
 
 namespace rivedu {
 
@@ -51,6 +52,14 @@ class ProxySuiteComplementos final : public IEntryComplements {
 class ProxyEmpresasModulo final : public IModuleCompanies {
   public:
     HRESULT ListCompanies(const std::string& modulo, std::vector<std::string>& empresas) override;
+};
+
+// The report models of the server's installation; a name that is not UTF-8 gives E_INVALIDARG
+// and no model.
+class ProxyModelosRelatorio final : public IReportModels {
+  public:
+    HRESULT ListModels(std::vector<std::string>& nomes) override;
+    HRESULT ReadModel(const std::string& nome, std::string& bytes) override;
 };
 
 // The server's import lock of a company. Every lock of the process is taken, held and let go on

@@ -15,8 +15,8 @@
 
 namespace rivedu {
 
-// The server machine's companies registered for the module that the wire can name (UTF-8): the
-// only ones a desktop lists, and locks.
+// The server machine's companies registered for the module: the only ones a desktop lists, locks
+// and reads complements of.
 HRESULT EmpresasDoServidor(const std::string& modulo, std::vector<std::string>& empresas);
 
 class ServidorSuiteSessoes final : public ServidorContado<wire::SuiteSessoes::Server> {
