@@ -4,12 +4,16 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/mensagens_embutidas.h"
 #include "foundation/paths.h"
 #include "foundation/presenter.h"
 #include "foundation/systems_table.h"
 #include "foundation/text.h"
 
 namespace {
+
+// The message file compiled into the program.
+constexpr std::string_view kArquivoMensagensDoModulo = "TQCLMens.txt";
 
 // The number in the first eight columns: blanks, an optional sign, digits; 0 when none.
 long NumeroDaLinha(std::string_view linha) {
@@ -72,10 +76,17 @@ std::string SufixoErroSO(uint32_t erroSO) {
 
 std::string CDEVuzeagem::BuscaTextoMensagem(uint32_t codigo, uint32_t sistema) {
     std::string pasta;
-    CaminhoMensagens(pasta);
-    const std::string caminho =
-        JuntaCaminho(pasta, std::string("TQ") + Sistema(sistema).modulo + "Mens.txt");
-    FILE* arquivo = std::fopen(caminho.c_str(), "r");
+    const bool instalada = CaminhoMensagens(pasta) == 0;
+    const std::string nome = std::string("TQ") + Sistema(sistema).modulo + "Mens.txt";
+    const std::string caminho = JuntaCaminho(pasta, nome);
+    FILE* arquivo = nullptr;
+    if (!instalada && nome == kArquivoMensagensDoModulo) {
+        // A machine without an installation (an office's desktop) reads the module's own copy.
+        const std::string_view bytes = ArquivoMensagensEmbutido();
+        arquivo = ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
+    } else {
+        arquivo = std::fopen(caminho.c_str(), "r");
+    }
     if (!arquivo) {
         MostraCaixa("Não foi possível abrir o arquivo texto de Mensagens " + caminho +
                         ". Caso o caminho esteja correto, atualize o arquivo.",

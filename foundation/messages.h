@@ -12,7 +12,8 @@ class CDEVuzeagem {
     virtual ~CDEVuzeagem() = default;
 
     // The text of the first line with that number in the system's message file; empty when there
-    // is none. A file that cannot be opened is reported in a message box of its own.
+    // is none. A file that cannot be opened is reported in a message box of its own. A machine
+    // without an installation (no messages folder) reads the module's copy built into the program.
     static std::string BuscaTextoMensagem(uint32_t codigo, uint32_t sistema);
     // Shows the message (or the unknown-error text) in a box without owner, with the OS error's
     // text appended when it is not 0.

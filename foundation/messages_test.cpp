@@ -92,6 +92,15 @@ TEST_F(Mensagens, ArquivoAusenteMostraSuaPropriaCaixa) {
     EXPECT_EQ(apresentador.caixas[1].titulo, "Vuziviz Conciliação");
 }
 
+TEST(MensagensSemInstalacao, UsaACopiaDoModulo) {
+    HivesTemporarios hives;
+    ApresentadorGravado apresentador;
+    EXPECT_EQ(CDEVuzeagem::BuscaTextoMensagem(5838, kSistemaConciliacao),
+              "Você não tem permissão de acesso a esta opção do sistema.\n"
+              "Consulte o administrador do sistema.");
+    EXPECT_TRUE(apresentador.caixas.empty());
+}
+
 TEST_F(Mensagens, MostraMensagemComErroDoSistema) {
     EscreveMensagens("   16080Acesso negado ao arquivo.\n");
     CDEVuzeagem::MostraMensagem(16080, kSistemaConciliacao, 13, MB_OK | MB_ICONHAND);

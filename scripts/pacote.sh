@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-pacote -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DVOZ_AJUDA_CAPTURAS="$PWD/build/client/razuda/capturas" \
     >/dev/null
-cmake --build build-pacote --target rivedu conciliacao razuda vozreg vozsuite unidade_servico
+cmake --build build-pacote --target rivedu conciliacao razuda vozreg vozrede vozsuite unidade_servico
 (cd build-pacote && cpack -G DEB)
 apt-get install -y ./build-pacote/vozerovire-conciliacao_*.deb
 
@@ -21,6 +21,8 @@ if ldd /usr/bin/razuda | grep -q 'not found'; then
     exit 1
 fi
 test -f /usr/share/applications/razuda.desktop
+# The office network is set up with vozrede, on the server and on each desktop.
+test -x /usr/bin/vozrede
 test -f /usr/share/vozerovire/ajuda/CL/index.html
 instalacao="$(mktemp -d)/instalacao"
 VOZ_REGISTRY_MACHINE=/etc/vozerovire/machine.reg \

@@ -5,6 +5,7 @@
 
 #include "foundation/registry.h"
 #include "foundation/suite/campos_texto.h"
+#include "foundation/suite/empresas_modulo.h"
 #include "foundation/suite/erros_suite.h"
 #include "foundation/suite/parametros_empresa.h"
 #include "foundation/suite/sessao_usuario.h"
@@ -107,20 +108,9 @@ bool CTQDadosInicializacao::GetTemAcesso(uint16_t controle) const {
     return std::find(acessos_.begin(), acessos_.end(), controle) != acessos_.end();
 }
 
-std::vector<std::string> EmpresasDoModulo(const std::string& modulo) {
-    std::vector<std::string> empresas;
-    CRegistro raiz;
-    std::vector<std::string> nomes;
-    if (raiz.AbreVozerovire(HKEY_LOCAL_MACHINE, "Empresas") != 0 || raiz.Subchaves(nomes) != 0) {
-        return empresas;
-    }
-    for (const std::string& nome : nomes) {
-        CRegistro chave;
-        std::string pasta;
-        if (chave.AbreVozerovire(HKEY_LOCAL_MACHINE, "Empresas\\" + nome) == 0 &&
-            chave.LeTexto(modulo, pasta) == 0) {
-            empresas.push_back(nome);
-        }
-    }
-    return empresas;
+HRESULT EmpresasDoModulo(const std::string& modulo, std::vector<std::string>& empresas) {
+    empresas.clear();
+    std::unique_ptr<IModuleCompanies> lista;
+    const HRESULT hr = CriaServico(lista);
+    return FAILED(hr) ? hr : lista->ListCompanies(modulo, empresas);
 }

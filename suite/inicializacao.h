@@ -80,9 +80,10 @@ class CTQDadosInicializacao {
     std::vector<uint16_t> acessos_;
 };
 
-// The companies registered in the machine hive for the module (those whose key has a value named
-// after it, e.g. "CL"), by name (UTF-8), in the hive's order.
-std::vector<std::string> EmpresasDoModulo(const std::string& modulo);
+// The companies registered for the module (IModuleCompanies through the service factory: this
+// machine's hive, or on a desktop its office server's). The HRESULT of the failing creation or
+// call, with no company, or S_OK.
+HRESULT EmpresasDoModulo(const std::string& modulo, std::vector<std::string>& empresas);
 
 // Where a user's preferences live in the user hive (under the suite's key) and the value that
 // turns Enter-advances on.

@@ -17,7 +17,7 @@
 #include "suite/empresa_suite.h"
 #include "suite/esquema.h"
 #include "suite/grava_carga.h"
-#include "suite/mensagens_embutidas.h"
+#include "foundation/mensagens_embutidas.h"
 
 namespace fs = std::filesystem;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/suite/banco.h"
 #include "foundation/suite/documentos.h"
+#include "foundation/suite/empresas_modulo.h"
 #include "foundation/suite/filial.h"
 #include "foundation/suite/historico.h"
 #include "foundation/suite/itens_tesouraria.h"
@@ -35,4 +36,5 @@ void RegistraServicosSuite() {
     f.Registra(IAccountingBalances::kClasse, NovosSaldosContabeisSqlite);
     f.Registra(IOpeningBalances::kClasse, NovosSaldosIniciaisSqlite);
     f.Registra(IAccountingEntries::kClasse, NovosLancamentosContabeisSqlite);
+    f.Registra(IModuleCompanies::kClasse, NovasEmpresasDoRegistro);
 }

@@ -1,4 +1,5 @@
-// The suite's services over suite.db, one creator per service class.
+// The suite's services over suite.db (and the company list over this machine's hive), one
+// creator per service class.
 #pragma once
 
 #include <memory>
@@ -21,3 +22,4 @@ std::unique_ptr<ServicoSuite> NovosDocumentosSqlite();
 std::unique_ptr<ServicoSuite> NovosSaldosContabeisSqlite();
 std::unique_ptr<ServicoSuite> NovosSaldosIniciaisSqlite();
 std::unique_ptr<ServicoSuite> NovosLancamentosContabeisSqlite();
+std::unique_ptr<ServicoSuite> NovasEmpresasDoRegistro();

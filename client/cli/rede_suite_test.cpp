@@ -1,4 +1,4 @@
-// The suite's data services of a desktop reached over TLS (escritorio_em_rede_teste.h): the
+// The suite's data services of a desktop reached over TLS (escritorio_rede_teste.h): the
 // company's parameters, histories, history permissions, treasury entries and their items come from
 // the server machine's suite, answered as the services over a suite database of the same company
 // answer them.
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/cli/escritorio_em_rede_teste.h"
+#include "client/cli/escritorio_rede_teste.h"
 #include "client/cli/saida_relatorio_teste.h"
 #include "foundation/dates.h"
 #include "foundation/suite/filial.h"

@@ -1,8 +1,9 @@
-// An office on loopback (escritorio_em_rede_teste.h) whose desktop's conciliacao does the main job
-// over TLS.
+// The office of escritorio_rede_teste.h, whose desktop's conciliacao does the main job over TLS.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
-#include "client/cli/escritorio_em_rede_teste.h"
+#include "client/cli/escritorio_rede_teste.h"
 #include "client/cli/saida_relatorio_teste.h"
 #include "foundation/suite/conexao_banco.h"
 #include "foundation/suite/conexao_filial.h"
@@ -12,44 +13,10 @@
 
 namespace {
 
-// Whether the company's folder holds a statement file.
-bool TemExtratos(const std::string& pasta) {
-    std::error_code ec;
-    for (const auto& arquivo : std::filesystem::recursive_directory_iterator(pasta, ec)) {
-        if (arquivo.path().filename().string().starts_with("CLE")) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST_F(EscritorioEmRede, DesktopImportaConciliaERelataNoServidor) {
-    const std::string arquivo = desktop_->Pasta().Em("extrato-exemplo.ofx");
-    std::filesystem::copy_file(std::string(VOZ_SHARE_DIR) + "/exemplos/extrato-exemplo.ofx",
-                               arquivo);
-    const SaidaPrograma importar =
-        Conciliacao({"importar", "--leiaute", "OFX/OFC", "--arquivo", arquivo, "--inicio",
-                     "01/06/2010", "--fim", "30/06/2010", "--filial", "1", "--conta", "3"});
-    ASSERT_EQ(importar.codigo, 0) << importar.texto;
-    EXPECT_NE(importar.texto.find("importadas: 12; recusadas: 0"), std::string::npos)
-        << importar.texto;
-
-    const SaidaPrograma saldo =
-        Conciliacao({"saldo", "--filial", "1", "--conta", "3", "--mes", "06/2010", "--anterior",
-                     "4.800,00", "--atual", "5.937,50"});
-    ASSERT_EQ(saldo.codigo, 0) << saldo.texto;
-    const std::vector<std::string> junho{"--filial", "1",          "--conta", "3",
-                                         "--inicio", "01/06/2010", "--fim",   "30/06/2010"};
-    std::vector<std::string> conciliar{"conciliar"};
-    conciliar.insert(conciliar.end(), junho.begin(), junho.end());
-    const SaidaPrograma automatica = Conciliacao(conciliar);
-    ASSERT_EQ(automatica.codigo, 0) << automatica.texto;
-    EXPECT_NE(automatica.texto.find("11 lançamento(s) conciliado(s) agora; 1 em aberto de 12"),
-              std::string::npos)
-        << automatica.texto;
-    std::vector<std::string> contabil{"contabil"};
-    contabil.insert(contabil.end(), junho.begin(), junho.end());
-    const SaidaPrograma contabilidade = Conciliacao(contabil);
+    ASSERT_NO_FATAL_FAILURE(ImportaGravaSaldoEConcilia());
+    const std::vector<std::string> junho = Junho();
+    const SaidaPrograma contabilidade = ConciliacaoDeJunho("contabil");
     ASSERT_EQ(contabilidade.codigo, 0) << contabilidade.texto;
     EXPECT_NE(contabilidade.texto.find("Pendente na contabilidade: entradas 0,00, saídas 640,00"),
               std::string::npos)
@@ -152,15 +119,7 @@ TEST_F(EscritorioEmRede, SuiteDoServidorRespondeComoALocal) {
 
 TEST_F(EscritorioEmRede, DesktopSemCadastroDaSuiteImportaEConcilia) {
     std::filesystem::remove(desktop_->Pasta().Em("instalacao/Cadastros/suite.db"));
-    const std::string arquivo = desktop_->Pasta().Em("extrato-exemplo.ofx");
-    std::filesystem::copy_file(std::string(VOZ_SHARE_DIR) + "/exemplos/extrato-exemplo.ofx",
-                               arquivo);
-    const SaidaPrograma importar =
-        Conciliacao({"importar", "--leiaute", "OFX/OFC", "--arquivo", arquivo, "--inicio",
-                     "01/06/2010", "--fim", "30/06/2010", "--filial", "1", "--conta", "3"});
-    ASSERT_EQ(importar.codigo, 0) << importar.texto;
-    EXPECT_NE(importar.texto.find("importadas: 12; recusadas: 0"), std::string::npos)
-        << importar.texto;
+    ASSERT_NO_FATAL_FAILURE(ImportaJunho());
     const SaidaPrograma extrato = Conciliacao({"extrato", "--filial", "1", "--conta", "3",
                                                "--inicio", "01/06/2010", "--fim", "30/06/2010"});
     ASSERT_EQ(extrato.codigo, 0) << extrato.texto;

@@ -1,37 +1,25 @@
 #include "client/importacao/trava_importacao.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <thread>
 
-#include "foundation/acesso_arquivos.h"
-#include "foundation/paths.h"
+#include "foundation/trava_importacao_arquivo.h"
 #include "foundation/trava_limitada.h"
 
 namespace {
 
 // The longest an import waits for the one before it.
 constexpr auto kEsperaMaxima = std::chrono::minutes(10);
+// How often a desktop asks its server again for a lock another import holds.
+constexpr auto kIntervaloServidor = std::chrono::milliseconds(200);
 
-// The lock file's name: the company's name, compared without regard to case, as a fixed-width
-// hash (FNV-1a), so that any name makes a plain file name.
-std::string NomeTrava(const std::string& empresa) {
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : empresa) {
-        hash = (hash ^ static_cast<unsigned char>(std::toupper(c))) * 1099511628211ull;
-    }
-    char nome[48];
-    std::snprintf(nome, sizeof nome, "importacao-%016llx.lock",
-                  static_cast<unsigned long long>(hash));
-    return nome;
+std::string NaoTerminou(const std::string& quem) {
+    return "outra importação desta empresa (" + quem + ") não terminou em " +
+           std::to_string(kEsperaMaxima.count() / 60) + " minutos";
 }
 
 }  // namespace
@@ -43,19 +31,13 @@ TravaImportacao::~TravaImportacao() {
 }
 
 bool TravaImportacao::Toma(const std::string& empresa, const std::function<void()>& aguardando) {
-    std::string pasta;
-    if (CaminhoCadastros(pasta) != 0 || pasta.empty()) {
-        erro_ = "a instalação não tem a pasta \"Cadastros\"";
-        return false;
+    if (std::unique_ptr<ICompanyImportLock> remota; SUCCEEDED(CriaServico(remota))) {
+        return TomaNoServidor(std::move(remota), empresa, aguardando);
     }
-    const std::string caminho = JuntaCaminho(pasta, NomeTrava(empresa));
-    // It has the access of the "Cadastros" folder: the module's users, nobody else.
-    fd_ = AbreCriando(caminho, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    fd_ = AbreArquivoTravaImportacao(empresa, erro_);
     if (fd_ < 0) {
-        erro_ = caminho + ": " + std::strerror(errno);
         return false;
     }
-    RetiraAcessoDeOutros(fd_);
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
         return true;
     }
@@ -65,9 +47,40 @@ bool TravaImportacao::Toma(const std::string& empresa, const std::function<void(
     if (TomaTravaLimitada(fd_, true, kEsperaMaxima)) {
         return true;
     }
-    erro_ = "outra importação desta empresa (" + QuemTrava(fd_) + ") não terminou em " +
-            std::to_string(kEsperaMaxima.count() / 60) + " minutos";
+    erro_ = NaoTerminou(QuemTrava(fd_));
     ::close(fd_);
     fd_ = -1;
     return false;
+}
+
+bool TravaImportacao::TomaNoServidor(std::unique_ptr<ICompanyImportLock> remota,
+                                     const std::string& empresa,
+                                     const std::function<void()>& aguardando) {
+    const auto fim = std::chrono::steady_clock::now() + kEsperaMaxima;
+    bool avisado = false;
+    for (;;) {
+        std::string quem;
+        const HRESULT hr = remota->TryLock(empresa, quem);
+        if (hr == S_OK) {
+            remota_ = std::move(remota);
+            return true;
+        }
+        if (FAILED(hr)) {
+            char codigo[16];
+            std::snprintf(codigo, sizeof codigo, "0x%08X", static_cast<uint32_t>(hr));
+            const char* motivo = hr == RPC_S_SERVER_UNAVAILABLE_HR ? "o servidor não respondeu"
+                                                                   : "o servidor não deu a trava";
+            erro_ = (quem.empty() ? std::string(motivo) : quem) + " (" + codigo + ")";
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= fim) {
+            erro_ = NaoTerminou(quem);
+            return false;
+        }
+        if (!avisado && aguardando) {
+            aguardando();
+        }
+        avisado = true;
+        std::this_thread::sleep_for(kIntervaloServidor);
+    }
 }

@@ -13,6 +13,7 @@
 #include "server/host/registration.h"
 #include "server/host/rpc/endpoint.h"
 #include "server/host/server_process.h"
+#include "server/reports/servicos_locais.h"
 #include "suite/registra_servicos.h"
 
 namespace {
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     RegistraServicosSuite();
+    RegistraServicosLocaisDoModulo();
     OpcoesServidor opcoes;
     // Registered as a service and started by the service manager: serve as the service;
     // started any other way, serve as a plain local server.

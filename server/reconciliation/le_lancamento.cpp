@@ -144,12 +144,17 @@ int CTQLeLancamento::LinhaComplemento(int32_t n, std::string& texto) {
     return 0;
 }
 
-int CTQLeLancamento::TextoComplemento(int32_t lComplemento, uint16_t iMesAno, std::string& texto) {
+int LeTextoComplemento(const std::string& pasta, uint16_t iMesAno, uint32_t lComplemento,
+                       std::string& texto) {
     if (lComplemento == 0) {
         return 0;
     }
-    return LeComplemento(CaminhoNaPasta(m_sDiretorio, NomeArquivoComplementos(iMesAno)),
-                         static_cast<uint32_t>(lComplemento), texto);
+    return LeComplemento(CaminhoNaPasta(pasta, NomeArquivoComplementos(iMesAno)), lComplemento,
+                         texto);
+}
+
+int CTQLeLancamento::TextoComplemento(int32_t lComplemento, uint16_t iMesAno, std::string& texto) {
+    return LeTextoComplemento(m_sDiretorio, iMesAno, static_cast<uint32_t>(lComplemento), texto);
 }
 
 int CTQLeLancamento::Fecha() {

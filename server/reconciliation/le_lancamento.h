@@ -22,6 +22,10 @@ inline constexpr size_t kMaximoHistoricosRestritos = 100;
 // the file is missing or cannot be read.
 std::vector<REG_LANCAMENTO_CNLC> LeArquivoLancamentos(const std::string& pasta, uint16_t iMesAno);
 
+// The complement text at an offset of a month's complement file in the folder (TextoComplemento).
+int LeTextoComplemento(const std::string& pasta, uint16_t iMesAno, uint32_t lComplemento,
+                       std::string& texto);
+
 class CTQLeLancamento {
   public:
     // Prepares the pass over the entries dated from iDataIni to iDataFin in the folder sDiretorio

@@ -9,6 +9,7 @@
 #include "client/razuda/app/idioma.h"
 #include "client/razuda/app/mensagens_qt.h"
 #include "server/host/rpc/suite_proxies.h"
+#include "server/reports/servicos_locais.h"
 #include "suite/registra_servicos.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     ApresentadorQt apresentador;
     DefineApresentador(&apresentador);
     RegistraServicosSuite();
+    RegistraServicosLocaisDoModulo();
     // A desktop reads the suite of its office's server.
     rivedu::RegistraServicosSuiteRemotos();
 

@@ -5,6 +5,7 @@
 
 #include "client/razuda/ajuda/tecla_ajuda.h"
 #include "client/razuda/app/idioma.h"
+#include "server/reports/servicos_locais.h"
 #include "suite/registra_servicos.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstalaIdiomaPortugues(app);
     RegistraServicosSuite();
+    RegistraServicosLocaisDoModulo();
     InstalaAjudaF1();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -10,7 +10,6 @@
 #include "client/razuda/conciliacao/tabela_conciliacao.h"
 #include "client/razuda/sessao/documento.h"
 #include "foundation/dates.h"
-#include "foundation/paths.h"
 #include "foundation/text.h"
 #include "server/host/rpc/activation.h"
 #include "server/reports/comum/compor_historico.h"
@@ -123,7 +122,7 @@ bool PainelContabil::Carrega(const PeriodoConciliacao& periodo) {
         lancamentos.clear();
         doc_->TrataErro(hr, codigo, kComponente, kFonte, __LINE__);
     }
-    AbreComplementos(periodo);
+    AbreComplementos();
     // The server gives both lists by amount; people read them by date.
     const auto porData = [](const auto& a, const auto& b) { return DataAntes(a.Data, b.Data); };
     std::stable_sort(extratos.begin(), extratos.end(), porData);
@@ -180,15 +179,10 @@ QString PainelContabil::NomeHistorico(int16_t historico) {
     return historicos_.emplace(historico, nome).first->second;
 }
 
-void PainelContabil::AbreComplementos(const PeriodoConciliacao& periodo) {
-    if (complementosProntos_) {
-        complementos_.Fecha();
-    }
+void PainelContabil::AbreComplementos() {
     descricoes_.clear();
-    std::string pasta;
-    complementosProntos_ = CaminhoEmpresa("CN", doc_->Empresa(), pasta) &&
-                           SUCCEEDED(complementos_.Abre(doc_->Empresa(), doc_->Usuario(), pasta,
-                                                        periodo.inicio, periodo.fim));
+    CriaEInicializa(complementos_,
+                    [this](IEntryComplements& c) { return c.Inicializa(doc_->Empresa()); });
 }
 
 QString PainelContabil::Descricao(const _SORT_LANCAMENTOS& lancamento) {
@@ -199,8 +193,9 @@ QString PainelContabil::Descricao(const _SORT_LANCAMENTOS& lancamento) {
     }
     const QString historico = NomeHistorico(lancamento.CodHis);
     std::string complemento;
-    if (lancamento.Complemento != 0 && complementosProntos_ &&
-        complementos_.TextoComplemento(lancamento.Complemento, mesAno, complemento) == 0) {
+    if (lancamento.Complemento != 0 && complementos_ &&
+        complementos_->ReadComplement(mesAno, static_cast<uint32_t>(lancamento.Complemento),
+                                      complemento) == S_OK) {
         complemento = Cp1252ParaUtf8(complemento.substr(0, complemento.find('\r')));
     } else {
         complemento.clear();

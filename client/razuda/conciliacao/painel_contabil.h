@@ -14,9 +14,9 @@
 
 #include "client/razuda/conciliacao/modelo_contabil.h"
 #include "client/razuda/conciliacao/operacoes_conciliacao.h"
+#include "foundation/suite/complementos_lancamentos.h"
 #include "foundation/suite/conexao_historico.h"
 #include "server/host/typelib/itqcl_conciliacao.h"
-#include "server/reconciliation/le_lancamento.h"
 
 class CRAZUDADoc;
 class QLabel;
@@ -48,8 +48,9 @@ class PainelContabil : public QWidget {
     QString NomeHistorico(int16_t historico);
     // The history of the entry with its markers filled from the entry's complement.
     QString Descricao(const _SORT_LANCAMENTOS& lancamento);
-    // Opens the reader of the complements of the period's journal (read only).
-    void AbreComplementos(const PeriodoConciliacao& periodo);
+    // Opens the company's journal complements (the suite's IEntryComplements: this machine's, or
+    // on a desktop its office server's); without them descriptions go without complements.
+    void AbreComplementos();
 
     CRAZUDADoc* doc_;
     std::unique_ptr<ITQCL_Conciliacao> conciliacao_;
@@ -63,8 +64,7 @@ class PainelContabil : public QWidget {
     std::map<int16_t, QString> historicos_;
     CConexaoHistorico conexaoHistorico_;
     int historicosProntos_ = -1;  // -1 not tried, 0 failed, 1 ready
-    CTQLeLancamento complementos_;
-    bool complementosProntos_ = false;
+    std::unique_ptr<IEntryComplements> complementos_;
     // Descriptions already composed, by month, complement offset and history.
     std::map<std::tuple<uint16_t, int32_t, int16_t>, QString> descricoes_;
 };

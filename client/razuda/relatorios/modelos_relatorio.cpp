@@ -1,14 +1,12 @@
 #include "client/razuda/relatorios/modelos_relatorio.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <memory>
 
-#include "foundation/paths.h"
+#include "server/host/typelib/modelos_instalacao.h"
 #include "server/host/typelib/records_links.h"
 #include "server/host/typelib/report_errors.h"
 #include "server/reports/builder/cell_text.h"
-#include "server/reports/builder/report_folder.h"
 #include "server/statements/report_folder_file.h"
 
 namespace {
@@ -28,18 +26,13 @@ bool TerminaEmModelo(std::string_view nome) {
            Minusculas(nome.substr(nome.size() - kExtensao.size())) == kExtensao;
 }
 
-// The names of the plain files of the folder (links and folders left out).
+// The models of the installation's folder (this machine's, or on a desktop its server's); none
+// when they cannot be listed.
 std::vector<std::string> ArquivosDaPasta() {
-    std::string pasta;
     std::vector<std::string> nomes;
-    if (CaminhoRelatorios(pasta) != 0) {
-        return nomes;
-    }
-    std::error_code erro;
-    for (const auto& entrada : std::filesystem::directory_iterator(pasta, erro)) {
-        if (entrada.is_regular_file(erro) && !entrada.is_symlink(erro)) {
-            nomes.push_back(entrada.path().filename().string());
-        }
+    std::unique_ptr<IReportModels> modelos;
+    if (FAILED(CriaServico(modelos)) || FAILED(modelos->ListModels(nomes))) {
+        nomes.clear();
     }
     return nomes;
 }
@@ -51,12 +44,11 @@ std::string NomeModeloPadrao(std::string_view codigo) {
 }
 
 HRESULT LeModelo(const std::string& arquivo, std::string_view codigo, ModeloRelatorio* modelo) {
-    PastaRelatorios pasta;
+    std::unique_ptr<IReportModels> modelos;
     std::string bytes;
-    HRESULT hr = pasta.Abre();
+    HRESULT hr = CriaServico(modelos);
     if (SUCCEEDED(hr)) {
-        hr = pasta.LeArquivo(arquivo, kTamanhoMaximoModelo, &bytes);
-        hr = hr == S_FALSE ? kModeloRelatorioInvalido : hr;
+        hr = modelos->ReadModel(arquivo, bytes);
     }
     if (SUCCEEDED(hr)) {
         hr = LeModeloRelatorio(bytes, codigo, modelo);

@@ -8,6 +8,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <string>
+#include <vector>
+
+#include "client/sessao/sessao_cliente.h"
 #include "suite/inicializacao.h"
 
 DialogoEmpresa::DialogoEmpresa(uint16_t usuario, QWidget* pai)
@@ -17,7 +21,9 @@ DialogoEmpresa::DialogoEmpresa(uint16_t usuario, QWidget* pai)
     auto* rotulo = new QLabel(QStringLiteral("&Empresas cadastradas:"), this);
     rotulo->setBuddy(lista_);
     layout->addWidget(rotulo);
-    for (const std::string& nome : EmpresasDoModulo("CL")) {
+    std::vector<std::string> empresas;
+    const HRESULT hr = EmpresasDoModulo("CL", empresas);
+    for (const std::string& nome : empresas) {
         lista_->addItem(QString::fromStdString(nome));
     }
     lista_->setCurrentRow(0);
@@ -34,7 +40,12 @@ DialogoEmpresa::DialogoEmpresa(uint16_t usuario, QWidget* pai)
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(lista_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     layout->addWidget(botoes);
-    if (lista_->count() == 0) {
+    if (FAILED(hr)) {
+        layout->insertWidget(
+            1, new QLabel(QStringLiteral("Não foi possível ler as empresas cadastradas.\n%1")
+                              .arg(QString::fromStdString(DescreveErro(hr))),
+                          this));
+    } else if (lista_->count() == 0) {
         layout->insertWidget(
             1, new QLabel(QStringLiteral("Nenhuma empresa está cadastrada para a conciliação "
                                          "bancária nesta instalação."),

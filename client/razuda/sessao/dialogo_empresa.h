@@ -1,5 +1,5 @@
-// The company selection: the companies registered for the module in this installation and the
-// user number.
+// The company selection: the companies registered for the module in this installation (on a
+// desktop, in its office server's) and the user number.
 #pragma once
 
 #include <QDialog>

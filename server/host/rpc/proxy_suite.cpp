@@ -2,6 +2,7 @@
 #include "server/host/rpc/suite_proxies.h"
 #include "server/host/rpc/suite_proxies_cadastro.h"
 #include "server/host/rpc/suite_proxies_molde.h"
+#include "server/host/rpc/suite_proxies_sessao.h"
 #include "server/host/rpc/suite_proxies_tesouraria.h"
 #include "server/host/rpc/wire.h"
 
@@ -9,18 +10,9 @@ namespace rivedu {
 
 HRESULT ProxySuiteFilial::Inicializa(const std::string& bsEmpresa, uint16_t iUsuario,
                                      int32_t lNumeroSessao) {
-    if (HRESULT hr =
-            objeto_.Abre([](wire::Suite::Client& s) { return s.criaFilialRequest().send(); });
-        FAILED(hr)) {
-        return hr;
-    }
-    return objeto_.Chama([&](wire::SuiteFilial::Client& o, kj::WaitScope& espera) -> HRESULT {
-        auto pedido = o.inicializaRequest();
-        pedido.setBsEmpresa(bsEmpresa);
-        pedido.setIUsuario(iUsuario);
-        pedido.setLNumeroSessao(lNumeroSessao);
-        return pedido.send().wait(espera).getHr();
-    });
+    return InicializaRemoto(
+        objeto_, [](wire::Suite::Client& s) { return s.criaFilialRequest().send(); }, bsEmpresa,
+        iUsuario, lNumeroSessao);
 }
 
 HRESULT ProxySuiteFilial::ReadParameters(REG_PARAMETROS_FILIAL& reg) {
@@ -58,18 +50,9 @@ HRESULT ProxySuiteFilial::CompanyPeriod(uint16_t* iDataInicio, uint16_t* iDataFi
 
 HRESULT ProxySuitePlano::Inicializa(const std::string& bsEmpresa, uint16_t iUsuario,
                                     int32_t lNumeroSessao) {
-    if (HRESULT hr =
-            objeto_.Abre([](wire::Suite::Client& s) { return s.criaPlanoRequest().send(); });
-        FAILED(hr)) {
-        return hr;
-    }
-    return objeto_.Chama([&](wire::SuitePlano::Client& o, kj::WaitScope& espera) -> HRESULT {
-        auto pedido = o.inicializaRequest();
-        pedido.setBsEmpresa(bsEmpresa);
-        pedido.setIUsuario(iUsuario);
-        pedido.setLNumeroSessao(lNumeroSessao);
-        return pedido.send().wait(espera).getHr();
-    });
+    return InicializaRemoto(
+        objeto_, [](wire::Suite::Client& s) { return s.criaPlanoRequest().send(); }, bsEmpresa,
+        iUsuario, lNumeroSessao);
 }
 
 HRESULT ProxySuitePlano::Le(uint32_t lConta, REG_CONTA_PLANO& reg) {
@@ -108,19 +91,14 @@ HRESULT ProxySuitePlano::ListAccounts(int32_t iCaracteristica, const std::string
 
 HRESULT ProxySuiteBancos::Inicializa(const std::string& bsEmpresa, uint16_t iUsuario,
                                      int32_t lNumeroSessao, char cModo) {
-    if (HRESULT hr =
-            objeto_.Abre([](wire::Suite::Client& s) { return s.criaBancosRequest().send(); });
-        FAILED(hr)) {
-        return hr;
-    }
-    return objeto_.Chama([&](wire::SuiteBancos::Client& o, kj::WaitScope& espera) -> HRESULT {
-        auto pedido = o.inicializaRequest();
-        pedido.setBsEmpresa(bsEmpresa);
-        pedido.setIUsuario(iUsuario);
-        pedido.setLNumeroSessao(lNumeroSessao);
-        pedido.setCModo(static_cast<uint8_t>(cModo));
-        return pedido.send().wait(espera).getHr();
-    });
+    return InicializaRemoto(
+        objeto_, [](wire::Suite::Client& s) { return s.criaBancosRequest().send(); },
+        [&](auto& pedido) {
+            pedido.setBsEmpresa(bsEmpresa);
+            pedido.setIUsuario(iUsuario);
+            pedido.setLNumeroSessao(lNumeroSessao);
+            pedido.setCModo(static_cast<uint8_t>(cModo));
+        });
 }
 
 HRESULT ProxySuiteBancos::Le(uint32_t lConta, uint32_t campos, _REG_BANCO_ps& reg) {
@@ -154,6 +132,7 @@ bool RegistraServicosSuiteRemotos() {
     f.Registra<IHistoryPermissions, ProxySuitePermissaoHistorico>();
     f.Registra<ITreasury, ProxySuiteTesouraria>();
     f.Registra<ITreasuryItems, ProxySuiteItensTesouraria>();
+    RegistraSessaoRemota(f);
     return true;
 }
 

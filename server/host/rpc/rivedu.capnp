@@ -220,6 +220,20 @@ interface Suite {
   criaPermissaoHistorico @5 () -> (hr :Int32, objeto :SuitePermissaoHistorico);
   criaTesouraria @6 () -> (hr :Int32, objeto :SuiteTesouraria);
   criaItensTesouraria @7 () -> (hr :Int32, objeto :SuiteItensTesouraria);
+  criaSessoes @8 () -> (hr :Int32, objeto :SuiteSessoes);
+  criaUsuario @9 () -> (hr :Int32, objeto :SuiteUsuario);
+  # The companies of the server machine registered for the module (the value names a company's
+  # key holds, e.g. "CL"), by name, in its hive's order.
+  empresasDoModulo @10 (modulo :Text) -> (hr :Int32, empresas :List(Text));
+  # The import lock of one of those companies (ICompanyImportLock), taken without waiting and
+  # held while the capability lives: S_FALSE, and `quem` says which process holds it, while
+  # another import does.
+  travaImportacao @11 (bsEmpresa :Text) -> (hr :Int32, quem :Text, trava :TravaImportacao);
+  criaComplementos @12 () -> (hr :Int32, objeto :SuiteComplementos);
+  # The report models of the server's installation (IReportModels): their names, and one model's
+  # bytes by its plain name (nothing but a model's).
+  listaModelos @13 () -> (hr :Int32, nomes :List(Text));
+  leModelo @14 (nome :Text) -> (hr :Int32, dados :Data);
 }
 
 # ITQCN_Filial.
@@ -301,4 +315,30 @@ interface SuiteItensTesouraria {
   readItem @1 (lChave :Int32, iMesAno :UInt16) -> (hr :Int32, item :Data, bsComplemento :Text);
   countItems @2 (iMesAno :UInt16, lPosicaoReg :Int32) -> (hr :Int32, n :UInt16);
   readItems @3 (n :UInt16, itens :Data, nulos :UInt32) -> (hr :Int32, itens :Data);
+}
+
+# IUserSessions.
+interface SuiteSessoes {
+  inicializa @0 (bsEmpresa :Text) -> (hr :Int32);
+  startSession @1 (iUsuario :UInt16) -> (hr :Int32, lNumeroSessao :Int32);
+  endSession @2 (lNumeroSessao :Int32) -> (hr :Int32);
+  writeUsageLog @3 (reg :Data, lPosicao :Int32) -> (hr :Int32, lPosicaoNova :Int32);
+}
+
+# ITQCN_Usuario. Its initialisation record names the company as the suite's records do
+# (Windows-1252, or UTF-8).
+interface SuiteUsuario {
+  inicializa @0 (reg :Data) -> (hr :Int32);
+  activeBranches @1 (iUsuario :UInt16) -> (hr :Int32, tabela :Data);
+  readUser @2 (iUsuario :UInt16)
+      -> (hr :Int32, sNome :Text, bSupervisor :Bool, acessos :List(UInt16));
+}
+
+# A company's import lock held in the server (Suite.travaImportacao): released with the capability.
+interface TravaImportacao {}
+
+# IEntryComplements, for a company the server lists (Suite.empresasDoModulo); texts as stored.
+interface SuiteComplementos {
+  inicializa @0 (bsEmpresa :Text) -> (hr :Int32);
+  readComplement @1 (iMesAno :UInt16, lComplemento :UInt32) -> (hr :Int32, texto :Data);
 }

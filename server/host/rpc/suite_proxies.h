@@ -11,6 +11,7 @@
 #include "foundation/suite/filial.h"
 #include "foundation/suite/plano_df.h"
 #include "server/host/rpc/proxies.h"
+#include "server/host/rpc/wire.h"
 
 namespace rivedu {
 

@@ -28,6 +28,15 @@ class ServidorSuite final : public wire::Suite::Server {
     kj::Promise<void> criaPermissaoHistorico(CriaPermissaoHistoricoContext contexto) override;
     kj::Promise<void> criaTesouraria(CriaTesourariaContext contexto) override;
     kj::Promise<void> criaItensTesouraria(CriaItensTesourariaContext contexto) override;
+    // The user's sessions, the user server and the journal complements (suite_servers_sessao.h),
+    // the company list, the companies' import locks and the installation's report models.
+    kj::Promise<void> criaSessoes(CriaSessoesContext contexto) override;
+    kj::Promise<void> criaUsuario(CriaUsuarioContext contexto) override;
+    kj::Promise<void> empresasDoModulo(EmpresasDoModuloContext contexto) override;
+    kj::Promise<void> travaImportacao(TravaImportacaoContext contexto) override;
+    kj::Promise<void> criaComplementos(CriaComplementosContext contexto) override;
+    kj::Promise<void> listaModelos(ListaModelosContext contexto) override;
+    kj::Promise<void> leModelo(LeModeloContext contexto) override;
 
   private:
     ContadorObjetos& contador_;

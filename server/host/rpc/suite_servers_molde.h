@@ -1,9 +1,10 @@
-// What every server object of the suite's data services does alike: its creation through the
-// server machine's service factory and its Inicializa.
+// What the server objects of the suite share: their creation around the server machine's own
+// service, their initialisation, their calls after it and their lists of names.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/suite/fabrica_servicos.h"
 #include "server/host/rpc/servers.h"
@@ -55,6 +56,17 @@ kj::Promise<void> AtendeInicializado(Contexto& contexto, bool inicializado, cons
     auto r = contexto.getResults();
     r.setHr(atende(contexto.getParams(), r));
     return kj::READY_NOW;
+}
+
+// Answers a list of names with those the wire can carry back (UTF-8: another could not be asked
+// for), `inicia(n)` making the list of n.
+template <class Inicia>
+void DevolveNomes(std::vector<std::string> nomes, const Inicia& inicia) {
+    std::erase_if(nomes, [](const std::string& nome) { return !TextoUtf8Valido(nome); });
+    auto lista = inicia(static_cast<unsigned>(nomes.size()));
+    for (unsigned i = 0; i < lista.size(); ++i) {
+        lista.set(i, nomes[i]);
+    }
 }
 
 }  // namespace rivedu

@@ -1,7 +1,0 @@
-// The module's message file as the build found it in share/mensagens, for new installations.
-#pragma once
-
-#include <string_view>
-
-// The bytes of TQCLMens.txt (Windows-1252).
-std::string_view ArquivoMensagensEmbutido();
