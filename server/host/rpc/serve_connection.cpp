@@ -9,6 +9,7 @@
 #include "server/host/rpc/event_loop.h"
 #include "server/host/rpc/limites.h"
 #include "server/host/rpc/message_guard.h"
+#include "server/host/rpc/message_stream.h"
 #include "server/host/rpc/unix_stream.h"
 
 namespace rivedu {
@@ -76,7 +77,8 @@ void AtendeFluxo(LacoDeEventos& io, kj::AsyncIoStream& fluxo,
                          kLimiteMensagemPalavras * 8, kPrazoMensagem);
     capnp::ReaderOptions opcoes;
     opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
-    capnp::TwoPartyVatNetwork rede(vigiado, capnp::rpc::twoparty::Side::SERVER, opcoes);
+    FluxoDeMensagens mensagens(vigiado, fluxo);
+    capnp::TwoPartyVatNetwork rede(mensagens, capnp::rpc::twoparty::Side::SERVER, opcoes);
     ContadorDaConexao daConexao(contador, ocupacao);
     auto rpc = capnp::makeRpcServer(rede, kj::heap<ServidorFabrica>(catalogo, daConexao));
     auto desconexao = rede.onDisconnect().fork();

@@ -27,6 +27,14 @@ int NaoBloqueante(int fd) {
     return fd;
 }
 
+size_t Tamanho(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes) {
+    size_t total = 0;
+    for (const auto& parte : partes) {
+        total += parte.size();
+    }
+    return total;
+}
+
 kj::Exception Falha(const char* operacao, int erro) {
     const bool desconectado = erro == ECONNRESET || erro == EPIPE || erro == ENOTCONN;
     return kj::Exception(
@@ -187,23 +195,28 @@ kj::Promise<void> FluxoUnix::write(kj::ArrayPtr<const kj::ArrayPtr<const kj::byt
     if (descargaEsperando_) {
         return descargaEmCurso_.addBranch().then([this, pieces] { return write(pieces); });
     }
-    size_t total = 0;
-    for (const auto& parte : pieces) {
-        total += parte.size();
+    if (Junta(pieces)) {
+        return kj::READY_NOW;
     }
-    if (total > kMaiorEscritaJunta) {
+    if (Tamanho(pieces) > kMaiorEscritaJunta) {
         // Too large to copy: what is gathered leaves first, then the pieces straight from the
         // caller.
         return Descarrega().then([this, pieces] { return Grava(pieces, 0, 0); });
     }
-    if (saida_.size() + total > kTamanhoBuffer) {
-        return Descarrega().then([this, pieces] { return write(pieces); });
+    return Descarrega().then([this, pieces] { return write(pieces); });
+}
+
+bool FluxoUnix::Junta(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes) {
+    const size_t total = Tamanho(partes);
+    if (falhaDeEscrita_ != nullptr || descargaEsperando_ || total > kMaiorEscritaJunta ||
+        saida_.size() + total > kTamanhoBuffer) {
+        return false;
     }
-    for (const auto& parte : pieces) {
+    for (const auto& parte : partes) {
         saida_.insert(saida_.end(), parte.begin(), parte.end());
     }
     AgendaDescarga();
-    return kj::READY_NOW;
+    return true;
 }
 
 void FluxoUnix::AgendaDescarga() {

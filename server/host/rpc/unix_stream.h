@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "server/host/rpc/event_loop.h"
+#include "server/host/rpc/gathered_output.h"
 
 namespace rivedu {
 
@@ -33,7 +34,7 @@ namespace rivedu {
 // nobody answers there or its queue of pending connections is full.
 int ConectaUnix(const std::string& caminho);
 
-class FluxoUnix final : public kj::AsyncIoStream, private Sondavel {
+class FluxoUnix final : public kj::AsyncIoStream, public SaidaQueJunta, private Sondavel {
   public:
     // Takes the descriptor, which it makes non-blocking and closes when destroyed.
     FluxoUnix(LacoDeEventos& laco, int fd);
@@ -42,6 +43,7 @@ class FluxoUnix final : public kj::AsyncIoStream, private Sondavel {
     kj::Promise<size_t> tryRead(void* buffer, size_t minBytes, size_t maxBytes) override;
     kj::Promise<void> write(const void* buffer, size_t size) override;
     kj::Promise<void> write(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> pieces) override;
+    bool Junta(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes) override;
     // Known only through reading: a peer that goes away ends the reads.
     kj::Promise<void> whenWriteDisconnected() override;
     // Sends what is gathered first.
