@@ -31,6 +31,23 @@ void LacoDeEventos::Dispensa(Sondavel& fonte) {
     fontes_.erase(std::remove(fontes_.begin(), fontes_.end(), &fonte), fontes_.end());
 }
 
+void LacoDeEventos::EsqueceDescarga(Descarregavel& saida) {
+    descargas_.erase(std::remove(descargas_.begin(), descargas_.end(), &saida), descargas_.end());
+}
+
+void LacoDeEventos::DescarregaPendentes() {
+    while (!descargas_.empty()) {
+        Descarregavel* saida = descargas_.back();
+        descargas_.pop_back();
+        saida->DescarregaAgora();
+    }
+}
+
+bool LacoDeEventos::PortaComEsperaAtiva::poll() {
+    dono_.DescarregaPendentes();
+    return dono_.porta_.poll();
+}
+
 bool LacoDeEventos::PortaComEsperaAtiva::SondaFontes() {
     // A source that answers leaves the list, so it is walked by index and left after an answer.
     for (size_t i = 0; i < dono_.fontes_.size(); ++i) {
@@ -81,6 +98,11 @@ void LacoDeEventos::PortaComEsperaAtiva::Ajusta(bool achou,
 }
 
 bool LacoDeEventos::PortaComEsperaAtiva::wait() {
+    dono_.DescarregaPendentes();
+    if (dono_.laco_.isRunnable()) {
+        // Sending queued an event (a write that failed): it runs first.
+        return false;
+    }
     if (esperaAtiva_.count() > 0) {
         const bool inteira = ++esperasDesdeAJanelaInteira_ >= kEsperasEntreJanelasInteiras;
         if (inteira) {

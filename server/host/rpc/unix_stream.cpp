@@ -76,6 +76,9 @@ FluxoUnix::FluxoUnix(LacoDeEventos& laco, int fd)
 
 FluxoUnix::~FluxoUnix() noexcept(false) {
     laco_.Dispensa(*this);
+    if (descargaAgendada_) {
+        laco_.EsqueceDescarga(*this);
+    }
     if (escrita_) {
         laco_.DeixaDeConsultarAPortaSempre();
     }
@@ -224,20 +227,21 @@ void FluxoUnix::AgendaDescarga() {
         return;
     }
     descargaAgendada_ = true;
-    descarga_ =
-        kj::evalLast([this] {
-            descargaAgendada_ = false;
-            return Descarrega();
-        }).eagerlyEvaluate([this](kj::Exception&& falha) { falhaDeEscrita_ = kj::mv(falha); });
+    laco_.DescarregaQuandoLivre(*this);
 }
 
-kj::Promise<void> FluxoUnix::Descarrega() {
-    if (descargaEsperando_) {
-        return descargaEmCurso_.addBranch();
+void FluxoUnix::DescarregaAgora() {
+    descargaAgendada_ = false;
+    if (descargaEsperando_ || saida_.empty()) {
+        return;
     }
-    if (saida_.empty()) {
-        return kj::READY_NOW;
+    if (TentaDescarregar() == EAGAIN) {
+        descarga_ = descargaEmCurso_.addBranch().eagerlyEvaluate(
+            [this](kj::Exception&& falha) { falhaDeEscrita_ = kj::mv(falha); });
     }
+}
+
+int FluxoUnix::TentaDescarregar() {
     pedacoDaSaida_ = kj::arrayPtr(saida_.data(), saida_.size());
     const auto partes = kj::arrayPtr(&pedacoDaSaida_, 1);
     size_t parte = 0;
@@ -245,12 +249,11 @@ kj::Promise<void> FluxoUnix::Descarrega() {
     const int erro = Escreve(partes, parte, deslocamento);
     if (erro == 0) {
         saida_.clear();
-        return kj::READY_NOW;
+        return 0;
     }
     if (erro != EAGAIN) {
-        auto falha = Falha("sendmsg", erro);
-        falhaDeEscrita_ = kj::cp(falha);
-        return kj::mv(falha);
+        falhaDeEscrita_ = Falha("sendmsg", erro);
+        return erro;
     }
     // Nothing is added to the gathered bytes until they are all sent.
     descargaEsperando_ = true;
@@ -263,7 +266,24 @@ kj::Promise<void> FluxoUnix::Descarrega() {
                                descargaEsperando_ = false;
                            })
                            .fork();
-    return descargaEmCurso_.addBranch();
+    return EAGAIN;
+}
+
+kj::Promise<void> FluxoUnix::Descarrega() {
+    if (descargaEsperando_) {
+        return descargaEmCurso_.addBranch();
+    }
+    if (saida_.empty()) {
+        return kj::READY_NOW;
+    }
+    const int erro = TentaDescarregar();
+    if (erro == 0) {
+        return kj::READY_NOW;
+    }
+    if (erro == EAGAIN) {
+        return descargaEmCurso_.addBranch();
+    }
+    return Falha("sendmsg", erro);
 }
 
 int FluxoUnix::Escreve(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes, size_t& parte,
