@@ -32,14 +32,18 @@ void LacoDeEventos::Dispensa(Sondavel& fonte) {
 }
 
 void LacoDeEventos::EsqueceDescarga(Descarregavel& saida) {
-    descargas_.erase(std::remove(descargas_.begin(), descargas_.end(), &saida), descargas_.end());
+    for (auto* lista : {&descargas_, &depois_}) {
+        lista->erase(std::remove(lista->begin(), lista->end(), &saida), lista->end());
+    }
 }
 
 void LacoDeEventos::DescarregaPendentes() {
-    while (!descargas_.empty()) {
-        Descarregavel* saida = descargas_.back();
-        descargas_.pop_back();
-        saida->DescarregaAgora();
+    for (auto* lista : {&descargas_, &depois_}) {
+        while (!lista->empty()) {
+            Descarregavel* saida = lista->back();
+            lista->pop_back();
+            saida->DescarregaAgora();
+        }
     }
 }
 

@@ -68,6 +68,10 @@ class LacoDeEventos {
     // `saida` is told to send what it gathered once the loop has run every event it has, before it
     // asks the event port (looking, sleeping or polling); once for each time it asks.
     void DescarregaQuandoLivre(Descarregavel& saida) { descargas_.push_back(&saida); }
+    // The same, after every output told so has sent what it gathered (what waits for the answers
+    // of this turn to have gone out).
+    void DepoisDeDescarregar(Descarregavel& tarefa) { depois_.push_back(&tarefa); }
+    // Forgets `saida` in both lists.
     void EsqueceDescarga(Descarregavel& saida);
 
   private:
@@ -99,6 +103,7 @@ class LacoDeEventos {
 
     std::vector<Sondavel*> fontes_;
     std::vector<Descarregavel*> descargas_;
+    std::vector<Descarregavel*> depois_;
     int esperasDaPorta_ = 0;
     PortaComEsperaAtiva ativa_;
     kj::EventLoop laco_;
