@@ -2,6 +2,7 @@
 
 #include "server/host/rpc/event_loop.h"
 #include "server/host/rpc/limites.h"
+#include "server/host/rpc/message_stream.h"
 #include "server/host/rpc/proxies.h"
 #include "server/host/rpc/tcp_socket.h"
 #include "server/host/rpc/unix_stream.h"
@@ -69,10 +70,11 @@ HRESULT ConexaoCliente::ConectaTls(const std::string& maquina, uint16_t porta,
 
 void ConexaoCliente::Monta(kj::Own<kj::AsyncIoStream> fluxo) {
     fluxo_ = kj::mv(fluxo);
+    mensagens_ = kj::heap<FluxoDeMensagens>(*fluxo_, *fluxo_);
     capnp::ReaderOptions opcoes;
     opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
-    rede_ =
-        kj::heap<capnp::TwoPartyVatNetwork>(*fluxo_, capnp::rpc::twoparty::Side::CLIENT, opcoes);
+    rede_ = kj::heap<capnp::TwoPartyVatNetwork>(*mensagens_, capnp::rpc::twoparty::Side::CLIENT,
+                                                opcoes);
     rpc_ = kj::heap(capnp::makeRpcClient(*rede_));
     capnp::MallocMessageBuilder mensagem;
     auto servidor = mensagem.initRoot<capnp::rpc::twoparty::VatId>();

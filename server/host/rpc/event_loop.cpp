@@ -31,6 +31,27 @@ void LacoDeEventos::Dispensa(Sondavel& fonte) {
     fontes_.erase(std::remove(fontes_.begin(), fontes_.end(), &fonte), fontes_.end());
 }
 
+void LacoDeEventos::EsqueceDescarga(Descarregavel& saida) {
+    for (auto* lista : {&descargas_, &depois_}) {
+        lista->erase(std::remove(lista->begin(), lista->end(), &saida), lista->end());
+    }
+}
+
+void LacoDeEventos::DescarregaPendentes() {
+    for (auto* lista : {&descargas_, &depois_}) {
+        while (!lista->empty()) {
+            Descarregavel* saida = lista->back();
+            lista->pop_back();
+            saida->DescarregaAgora();
+        }
+    }
+}
+
+bool LacoDeEventos::PortaComEsperaAtiva::poll() {
+    dono_.DescarregaPendentes();
+    return dono_.porta_.poll();
+}
+
 bool LacoDeEventos::PortaComEsperaAtiva::SondaFontes() {
     // A source that answers leaves the list, so it is walked by index and left after an answer.
     for (size_t i = 0; i < dono_.fontes_.size(); ++i) {
@@ -81,6 +102,11 @@ void LacoDeEventos::PortaComEsperaAtiva::Ajusta(bool achou,
 }
 
 bool LacoDeEventos::PortaComEsperaAtiva::wait() {
+    dono_.DescarregaPendentes();
+    if (dono_.laco_.isRunnable()) {
+        // Sending queued an event (a write that failed): it runs first.
+        return false;
+    }
     if (esperaAtiva_.count() > 0) {
         const bool inteira = ++esperasDesdeAJanelaInteira_ >= kEsperasEntreJanelasInteiras;
         if (inteira) {

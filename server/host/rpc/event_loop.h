@@ -4,7 +4,9 @@
 // wake-up costs more than the whole call's work. Before it goes to sleep, this loop keeps looking
 // for events for a short while: a reply, or a client's next call, that arrives within that time is
 // taken at once. While a stream of this loop waits for data, the look asks that stream's socket
-// itself, so the data that ends the wait is taken by the same system call that finds it.
+// itself, so the data that ends the wait is taken by the same system call that finds it. Output
+// gathered during the loop's events is sent before the loop asks the event port, without an event
+// of its own.
 //
 // The look must not take the processor the other side needs: between two questions it yields the
 // processor to any thread waiting for it, and its length follows what it finds. A look that finds
@@ -37,6 +39,15 @@ class Sondavel {
     ~Sondavel() = default;
 };
 
+// Output gathered to be sent once the loop has nothing else to do.
+class Descarregavel {
+  public:
+    virtual void DescarregaAgora() = 0;
+
+  protected:
+    ~Descarregavel() = default;
+};
+
 class LacoDeEventos {
   public:
     // `esperaAtiva`: the longest the loop looks before it sleeps; zero sleeps at once.
@@ -54,6 +65,14 @@ class LacoDeEventos {
     // the look asks the port at every turn as well.
     void ConsultaAPortaSempre() { ++esperasDaPorta_; }
     void DeixaDeConsultarAPortaSempre() { --esperasDaPorta_; }
+    // `saida` is told to send what it gathered once the loop has run every event it has, before it
+    // asks the event port (looking, sleeping or polling); once for each time it asks.
+    void DescarregaQuandoLivre(Descarregavel& saida) { descargas_.push_back(&saida); }
+    // The same, after every output told so has sent what it gathered (what waits for the answers
+    // of this turn to have gone out).
+    void DepoisDeDescarregar(Descarregavel& tarefa) { depois_.push_back(&tarefa); }
+    // Forgets `saida` in both lists.
+    void EsqueceDescarga(Descarregavel& saida);
 
   private:
     class PortaComEsperaAtiva final : public kj::EventPort {
@@ -61,7 +80,7 @@ class LacoDeEventos {
         PortaComEsperaAtiva(LacoDeEventos& dono, std::chrono::microseconds esperaAtiva)
             : dono_(dono), esperaAtiva_(esperaAtiva), janela_(esperaAtiva) {}
         bool wait() override;
-        bool poll() override { return dono_.porta_.poll(); }
+        bool poll() override;
         void wake() const override { dono_.porta_.wake(); }
 
       private:
@@ -80,7 +99,11 @@ class LacoDeEventos {
     };
 
     kj::UnixEventPort porta_;
+    void DescarregaPendentes();
+
     std::vector<Sondavel*> fontes_;
+    std::vector<Descarregavel*> descargas_;
+    std::vector<Descarregavel*> depois_;
     int esperasDaPorta_ = 0;
     PortaComEsperaAtiva ativa_;
     kj::EventLoop laco_;

@@ -50,5 +50,28 @@ TEST(LacoDeEventos, DormeQuandoNadaChegaEAcordaComOQueChega) {
     EXPECT_LT(TempoDaThread() - antesDoRelogio, 50ms);
 }
 
+// What waits for the answers of a turn (a call's end, in the process's count) runs once the
+// loop has sent what its streams gathered, even when it was told before the answer was written.
+TEST(LacoDeEventos, OQueEsperaAsRespostasRodaDepoisQueElasSaem) {
+    LacoDeEventos laco(0us);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    FluxoUnix fluxo(laco, fds[0]);
+    struct Verifica final : Descarregavel {
+        explicit Verifica(int f) : fd(f) {}
+        void DescarregaAgora() override {
+            char bytes[16];
+            vistos = ::recv(fd, bytes, sizeof bytes, MSG_DONTWAIT | MSG_PEEK);
+        }
+        int fd;
+        ssize_t vistos = -2;
+    } verifica(fds[1]);
+    laco.DepoisDeDescarregar(verifica);
+    fluxo.write("resposta", 8).wait(laco.Espera());
+    laco.Espera().poll();
+    EXPECT_EQ(verifica.vistos, 8);
+    ::close(fds[1]);
+}
+
 }  // namespace
 }  // namespace rivedu

@@ -44,6 +44,7 @@ class ConexaoCliente {
     // What a TLS stream rests on (its context), kept while the stream lives.
     std::shared_ptr<void> tls_;
     kj::Own<kj::AsyncIoStream> fluxo_;
+    kj::Own<capnp::MessageStream> mensagens_;
     kj::Own<capnp::TwoPartyVatNetwork> rede_;
     kj::Own<capnp::RpcSystem<capnp::rpc::twoparty::VatId>> rpc_;
     wire::Fabrica::Client fabrica_{nullptr};

@@ -9,6 +9,7 @@
 #include "server/host/rpc/event_loop.h"
 #include "server/host/rpc/limites.h"
 #include "server/host/rpc/message_guard.h"
+#include "server/host/rpc/message_stream.h"
 #include "server/host/rpc/unix_stream.h"
 
 namespace rivedu {
@@ -16,11 +17,21 @@ namespace rivedu {
 namespace {
 
 // The process's counter, with this connection's own objects and calls counted beside it, and the
-// time of its last activity.
-class ContadorDaConexao final : public ContadorObjetos {
+// time of its last activity. A call's end reaches the process's count once the connection's event
+// loop has sent what it gathered (the call's answer), so a clean stop that sees no call running
+// has no answer left unsent.
+class ContadorDaConexao final : public ContadorObjetos, private Descarregavel {
   public:
-    ContadorDaConexao(ContadorObjetos& processo, OcupacaoConexao& ocupacao)
-        : processo_(processo), ocupacao_(ocupacao) {}
+    ContadorDaConexao(ContadorObjetos& processo, OcupacaoConexao& ocupacao, LacoDeEventos& laco)
+        : processo_(processo), ocupacao_(ocupacao), laco_(laco) {}
+    ~ContadorDaConexao() {
+        if (agendado_) {
+            laco_.EsqueceDescarga(*this);
+        }
+        EntregaTerminadas();
+    }
+    ContadorDaConexao(const ContadorDaConexao&) = delete;
+    ContadorDaConexao& operator=(const ContadorDaConexao&) = delete;
     bool Criado() override {
         if (!processo_.Criado()) {
             return false;
@@ -45,7 +56,11 @@ class ContadorDaConexao final : public ContadorObjetos {
     void ChamadaTerminada() override {
         --ocupacao_.chamadas;
         Marca();
-        processo_.ChamadaTerminada();
+        ++terminadas_;
+        if (!agendado_) {
+            agendado_ = true;
+            laco_.DepoisDeDescarregar(*this);
+        }
     }
     // How long until the connection has been idle for `ociosa` (zero or less: it has); the
     // whole period while it holds an object or a call runs.
@@ -60,9 +75,22 @@ class ContadorDaConexao final : public ContadorObjetos {
 
   private:
     void Marca() { ultima_ = std::chrono::steady_clock::now().time_since_epoch().count(); }
+    void DescarregaAgora() override {
+        agendado_ = false;
+        EntregaTerminadas();
+    }
+    void EntregaTerminadas() {
+        for (; terminadas_ > 0; --terminadas_) {
+            processo_.ChamadaTerminada();
+        }
+    }
 
     ContadorObjetos& processo_;
     OcupacaoConexao& ocupacao_;
+    LacoDeEventos& laco_;
+    // Calls ended whose end the process has not been told yet.
+    int terminadas_ = 0;
+    bool agendado_ = false;
     std::atomic<int64_t> ultima_{std::chrono::steady_clock::now().time_since_epoch().count()};
 };
 
@@ -76,8 +104,9 @@ void AtendeFluxo(LacoDeEventos& io, kj::AsyncIoStream& fluxo,
                          kLimiteMensagemPalavras * 8, kPrazoMensagem);
     capnp::ReaderOptions opcoes;
     opcoes.traversalLimitInWords = kLimiteMensagemPalavras;
-    capnp::TwoPartyVatNetwork rede(vigiado, capnp::rpc::twoparty::Side::SERVER, opcoes);
-    ContadorDaConexao daConexao(contador, ocupacao);
+    FluxoDeMensagens mensagens(vigiado, fluxo);
+    capnp::TwoPartyVatNetwork rede(mensagens, capnp::rpc::twoparty::Side::SERVER, opcoes);
+    ContadorDaConexao daConexao(contador, ocupacao, io);
     auto rpc = capnp::makeRpcServer(rede, kj::heap<ServidorFabrica>(catalogo, daConexao));
     auto desconexao = rede.onDisconnect().fork();
     for (;;) {

@@ -38,9 +38,9 @@ class ContadorObjetos {
 };
 
 // The server object of a business class, counted from its creation (already counted by the
-// factory) to its destruction. Each call it serves is counted from its start until its answer has
-// gone out (the connection's event loop has nothing else left to do); a call that comes while the
-// process is stopping breaks off as a lost connection.
+// factory) to its destruction. Each call it serves is counted from its start until its work is
+// done (a connection's counter holds the end back until the answer has gone out); a call that
+// comes while the process is stopping breaks off as a lost connection.
 template <class Interface>
 class ServidorContado : public Interface {
   public:
@@ -53,9 +53,7 @@ class ServidorContado : public Interface {
         }
         auto termina = kj::heap<TerminaChamada>(contador_);
         auto resultado = Interface::dispatchCall(interfaceId, methodId, contexto);
-        resultado.promise = resultado.promise.attach(kj::defer([t = kj::mv(termina)]() mutable {
-            kj::evalLast([] {}).attach(kj::mv(t)).detach([](kj::Exception&&) {});
-        }));
+        resultado.promise = resultado.promise.attach(kj::mv(termina));
         return resultado;
     }
 

@@ -27,6 +27,14 @@ int NaoBloqueante(int fd) {
     return fd;
 }
 
+size_t Tamanho(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes) {
+    size_t total = 0;
+    for (const auto& parte : partes) {
+        total += parte.size();
+    }
+    return total;
+}
+
 kj::Exception Falha(const char* operacao, int erro) {
     const bool desconectado = erro == ECONNRESET || erro == EPIPE || erro == ENOTCONN;
     return kj::Exception(
@@ -68,6 +76,9 @@ FluxoUnix::FluxoUnix(LacoDeEventos& laco, int fd)
 
 FluxoUnix::~FluxoUnix() noexcept(false) {
     laco_.Dispensa(*this);
+    if (descargaAgendada_) {
+        laco_.EsqueceDescarga(*this);
+    }
     if (escrita_) {
         laco_.DeixaDeConsultarAPortaSempre();
     }
@@ -187,23 +198,28 @@ kj::Promise<void> FluxoUnix::write(kj::ArrayPtr<const kj::ArrayPtr<const kj::byt
     if (descargaEsperando_) {
         return descargaEmCurso_.addBranch().then([this, pieces] { return write(pieces); });
     }
-    size_t total = 0;
-    for (const auto& parte : pieces) {
-        total += parte.size();
+    if (Junta(pieces)) {
+        return kj::READY_NOW;
     }
-    if (total > kMaiorEscritaJunta) {
+    if (Tamanho(pieces) > kMaiorEscritaJunta) {
         // Too large to copy: what is gathered leaves first, then the pieces straight from the
         // caller.
         return Descarrega().then([this, pieces] { return Grava(pieces, 0, 0); });
     }
-    if (saida_.size() + total > kTamanhoBuffer) {
-        return Descarrega().then([this, pieces] { return write(pieces); });
+    return Descarrega().then([this, pieces] { return write(pieces); });
+}
+
+bool FluxoUnix::Junta(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes) {
+    const size_t total = Tamanho(partes);
+    if (falhaDeEscrita_ != nullptr || descargaEsperando_ || total > kMaiorEscritaJunta ||
+        saida_.size() + total > kTamanhoBuffer) {
+        return false;
     }
-    for (const auto& parte : pieces) {
+    for (const auto& parte : partes) {
         saida_.insert(saida_.end(), parte.begin(), parte.end());
     }
     AgendaDescarga();
-    return kj::READY_NOW;
+    return true;
 }
 
 void FluxoUnix::AgendaDescarga() {
@@ -211,20 +227,21 @@ void FluxoUnix::AgendaDescarga() {
         return;
     }
     descargaAgendada_ = true;
-    descarga_ =
-        kj::evalLast([this] {
-            descargaAgendada_ = false;
-            return Descarrega();
-        }).eagerlyEvaluate([this](kj::Exception&& falha) { falhaDeEscrita_ = kj::mv(falha); });
+    laco_.DescarregaQuandoLivre(*this);
 }
 
-kj::Promise<void> FluxoUnix::Descarrega() {
-    if (descargaEsperando_) {
-        return descargaEmCurso_.addBranch();
+void FluxoUnix::DescarregaAgora() {
+    descargaAgendada_ = false;
+    if (descargaEsperando_ || saida_.empty()) {
+        return;
     }
-    if (saida_.empty()) {
-        return kj::READY_NOW;
+    if (TentaDescarregar() == EAGAIN) {
+        descarga_ = descargaEmCurso_.addBranch().eagerlyEvaluate(
+            [this](kj::Exception&& falha) { falhaDeEscrita_ = kj::mv(falha); });
     }
+}
+
+int FluxoUnix::TentaDescarregar() {
     pedacoDaSaida_ = kj::arrayPtr(saida_.data(), saida_.size());
     const auto partes = kj::arrayPtr(&pedacoDaSaida_, 1);
     size_t parte = 0;
@@ -232,12 +249,11 @@ kj::Promise<void> FluxoUnix::Descarrega() {
     const int erro = Escreve(partes, parte, deslocamento);
     if (erro == 0) {
         saida_.clear();
-        return kj::READY_NOW;
+        return 0;
     }
     if (erro != EAGAIN) {
-        auto falha = Falha("sendmsg", erro);
-        falhaDeEscrita_ = kj::cp(falha);
-        return kj::mv(falha);
+        falhaDeEscrita_ = Falha("sendmsg", erro);
+        return erro;
     }
     // Nothing is added to the gathered bytes until they are all sent.
     descargaEsperando_ = true;
@@ -250,7 +266,24 @@ kj::Promise<void> FluxoUnix::Descarrega() {
                                descargaEsperando_ = false;
                            })
                            .fork();
-    return descargaEmCurso_.addBranch();
+    return EAGAIN;
+}
+
+kj::Promise<void> FluxoUnix::Descarrega() {
+    if (descargaEsperando_) {
+        return descargaEmCurso_.addBranch();
+    }
+    if (saida_.empty()) {
+        return kj::READY_NOW;
+    }
+    const int erro = TentaDescarregar();
+    if (erro == 0) {
+        return kj::READY_NOW;
+    }
+    if (erro == EAGAIN) {
+        return descargaEmCurso_.addBranch();
+    }
+    return Falha("sendmsg", erro);
 }
 
 int FluxoUnix::Escreve(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes, size_t& parte,

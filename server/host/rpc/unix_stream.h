@@ -11,7 +11,8 @@
 // socket empty, the stream does not ask it again until data is announced, or until the event
 // loop's look before sleeping asks it on the stream's behalf.
 //
-// Small writes are gathered and sent together when the event loop has nothing else to do, so
+// Small writes are gathered and sent together when the event loop has nothing else to do (before
+// it asks its event port), so
 // messages that follow one another (the end of one call and the next call) leave in one sendmsg().
 // The socket calls recv() and sendmsg() skip the file layer (position lock, permission hooks) that
 // read() and writev() go through; a peer that has gone away makes a write fail instead of raising
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "server/host/rpc/event_loop.h"
+#include "server/host/rpc/gathered_output.h"
 
 namespace rivedu {
 
@@ -33,7 +35,10 @@ namespace rivedu {
 // nobody answers there or its queue of pending connections is full.
 int ConectaUnix(const std::string& caminho);
 
-class FluxoUnix final : public kj::AsyncIoStream, private Sondavel {
+class FluxoUnix final : public kj::AsyncIoStream,
+                        public SaidaQueJunta,
+                        private Sondavel,
+                        private Descarregavel {
   public:
     // Takes the descriptor, which it makes non-blocking and closes when destroyed.
     FluxoUnix(LacoDeEventos& laco, int fd);
@@ -42,6 +47,7 @@ class FluxoUnix final : public kj::AsyncIoStream, private Sondavel {
     kj::Promise<size_t> tryRead(void* buffer, size_t minBytes, size_t maxBytes) override;
     kj::Promise<void> write(const void* buffer, size_t size) override;
     kj::Promise<void> write(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> pieces) override;
+    bool Junta(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes) override;
     // Known only through reading: a peer that goes away ends the reads.
     kj::Promise<void> whenWriteDisconnected() override;
     // Sends what is gathered first.
@@ -68,6 +74,10 @@ class FluxoUnix final : public kj::AsyncIoStream, private Sondavel {
     // came.
     bool ContinuaLeitura(bool mesmoVazio);
     void AgendaDescarga();
+    void DescarregaAgora() override;
+    // Sends what is gathered as far as the socket takes it: 0 when all went, EAGAIN when the rest
+    // waits for room (descargaEmCurso_ sends it), or the error (kept in falhaDeEscrita_).
+    int TentaDescarregar();
     kj::Promise<void> Descarrega();
     // Writes the pieces from (parte, deslocamento) on as far as the socket takes them: 0 when all
     // went, EAGAIN when the socket is full, or the error.

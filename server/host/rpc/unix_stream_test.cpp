@@ -110,7 +110,16 @@ TEST_P(Fluxo, EscritasPequenasSaemJuntasQuandoOLacoFicaLivre) {
     laco.Espera().poll();
     EXPECT_EQ(::recv(fds[1], recebido, sizeof recebido, MSG_DONTWAIT), 11);
     EXPECT_EQ(std::string(recebido, 11), "fim;chamada");
+
+    // Gathered bytes that can no longer be sent make the next write fail.
     ::close(fds[1]);
+    a.write("perdida", 7).wait(laco.Espera());
+    laco.Espera().poll();
+    KJ_IF_MAYBE (falha, kj::runCatchingExceptions([&] { a.write("x", 1).wait(laco.Espera()); })) {
+        EXPECT_EQ(falha->getType(), kj::Exception::Type::DISCONNECTED);
+    } else {
+        ADD_FAILURE() << "a escrita para quem saiu foi aceita";
+    }
 }
 
 TEST_P(Fluxo, MuitasEscritasPequenasComOSocketCheioChegamEmOrdem) {
