@@ -1,10 +1,12 @@
 // The bank's reconciliation counter in CLNrCons.DAT, held for writing from before a run reads its
-// lists until the run ends: a second run of the company waits for it (the record file's retries)
-// and then gets the sharing code, so two runs never pair from the same lists or hand out the
-// same numbers. The numbers a run uses are stored before any entry is marked, so a run that is
-// cut leaves at most numbers that nobody carries.
+// lists until the run ends: a second run of the company waits for it (kEsperaContador at most,
+// then the sharing code), so two runs never pair from the same lists or hand out the same numbers,
+// and the desktops of an office that reconcile their accounts at once each get their turn. The
+// numbers a run uses are stored before any entry is marked, so a run that is cut leaves at most
+// numbers that nobody carries.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -12,13 +14,18 @@
 #include "server/statements/store_records.h"
 #include "server/storage/record_file.h"
 
+// How long a run waits for the run of the company that holds the counters file.
+inline constexpr std::chrono::milliseconds kEsperaContador{60000};
+
 class ContadorConciliacao {
   public:
-    // Opens the counters file and finds the bank's record; without one, numbering goes on from
+    // Opens the counters file, waiting while another run holds it (at most `espera`; then
+    // 0x80040000 | 16110), and finds the bank's record; without one, numbering goes on from
     // the file's last record. A missing file is created with its zero record, also when it was
     // registered once (its numbers then come from RaiseTo). A file that ends in a partial record
     // is refused (0x80040000 | 16098) and left as it is.
-    HRESULT Abre(const std::string& pastaDados, uint16_t iPonteiroBanco);
+    HRESULT Abre(const std::string& pastaDados, uint16_t iPonteiroBanco,
+                 std::chrono::milliseconds espera = kEsperaContador);
     // Whether the file holds a record of the bank.
     bool TemRegistroDoBanco() const { return posicao_ != 0; }
     // Numbering goes on from at least `numero` (the highest one the bank's entries carry).
