@@ -429,7 +429,6 @@ std::vector<std::string> EscritorioEmCarga::Confere() {
 }
 
 std::vector<std::string> EscritorioEmCarga::ConfereConta(uint16_t conta) {
-    std::vector<std::string> problemas;
     TQCL_Extrato extrato;
     tagARRAY_CONCILIACAO junho;
     const uint16_t inicio = CodificaData(1, 6, 2010);
@@ -438,45 +437,57 @@ std::vector<std::string> EscritorioEmCarga::ConfereConta(uint16_t conta) {
                                         &junho))) {
         return {"os lançamentos não puderam ser lidos"};
     }
+    // Each kind of problem counted, with the first case found.
+    std::map<std::string, std::pair<int, std::string>> contagem;
+    const auto problema = [&](const std::string& tipo, const std::string& caso) {
+        auto& [vezes, primeiro] = contagem[tipo];
+        if (vezes++ == 0) {
+            primeiro = caso;
+        }
+    };
     std::map<int32_t, int> documentos;
     std::set<uint32_t> numeros;
     for (const tagREGEXT_BANPS& e : junho.pListaExtratos) {
-        const int vezes = ++documentos[e.Documento];
+        const std::string caso = "documento " + std::to_string(e.Documento);
         const int i = e.Documento - 1;
-        if (vezes > 1 || i < 0 || i >= kLinhasPorDesktop) {
-            problemas.push_back("documento " + std::to_string(e.Documento) + " gravado " +
-                                std::to_string(vezes) + " vez(es)");
+        if (++documentos[e.Documento] > 1 || i < 0 || i >= kLinhasPorDesktop) {
+            problema("lançamentos repetidos ou estranhos ao arquivo", caso);
             continue;
         }
         const bool conciliado = e.cTipoConciliacao == 'A' && e.lNumeroConciliacao != 0;
         if (conciliado != TemTesouraria(i) || (!conciliado && e.cTipoConciliacao != 0)) {
-            problemas.push_back("documento " + std::to_string(e.Documento) + " com conciliação '" +
-                                std::string(1, e.cTipoConciliacao ? e.cTipoConciliacao : '0') +
-                                "'");
+            problema("lançamentos conciliados de outro modo que o esperado", caso);
         }
         if (conciliado && !numeros.insert(e.lNumeroConciliacao).second) {
-            problemas.push_back("número de conciliação " + std::to_string(e.lNumeroConciliacao) +
-                                " em dois lançamentos do extrato");
+            problema("números de conciliação em dois lançamentos do extrato",
+                     std::to_string(e.lNumeroConciliacao));
         }
     }
     if (documentos.size() != static_cast<size_t>(kLinhasPorDesktop)) {
-        problemas.push_back(std::to_string(documentos.size()) + " documentos no extrato");
+        problema("extratos sem todos os lançamentos do arquivo",
+                 std::to_string(documentos.size()) + " documentos");
     }
     std::set<uint32_t> daTesouraria;
     for (const tagREG_TESOURARIA_CONCILIACAO& t : junho.pListaTesouraria) {
         const int32_t numero =
             t.iPonteiroContaEnt == conta ? t.lNumeroConciliacaoEnt : t.lNumeroConciliacaoSai;
         if (numero == 0) {
-            problemas.push_back(std::string("lançamento da tesouraria ") + t.cNumeroDocumento +
-                                " em aberto");
+            problema("lançamentos da tesouraria em aberto",
+                     std::string("documento ") + t.cNumeroDocumento);
         } else if (!daTesouraria.insert(static_cast<uint32_t>(numero)).second) {
-            problemas.push_back("número de conciliação " + std::to_string(numero) +
-                                " em dois lançamentos da tesouraria");
+            problema("números de conciliação em dois lançamentos da tesouraria",
+                     std::to_string(numero));
         }
     }
     if (daTesouraria != numeros) {
-        problemas.push_back(std::to_string(numeros.size()) + " números no extrato e " +
-                            std::to_string(daTesouraria.size()) + " na tesouraria, não os mesmos");
+        problema("números do extrato diferentes dos da tesouraria",
+                 std::to_string(numeros.size()) + " no extrato, " +
+                     std::to_string(daTesouraria.size()) + " na tesouraria");
+    }
+    std::vector<std::string> problemas;
+    for (const auto& [tipo, vezes] : contagem) {
+        problemas.push_back(std::to_string(vezes.first) + " " + tipo +
+                            " (o primeiro: " + vezes.second + ")");
     }
     return problemas;
 }

@@ -17,6 +17,9 @@ HRESULT ContadorConciliacao::Abre(const std::string& pastaDados, uint16_t iPonte
     posicao_ = 0;
     atual_ = RegistroNumeroConciliacao{};
     const std::string caminho = pastaDados + kArquivoNumeros;
+    if (!vez_.Toma(caminho, espera)) {
+        return Falha(kErroCompartilhamento);
+    }
     // Each open already retries for some milliseconds; between opens the pause grows to 20 ms,
     // so that many waiting runs do not keep the disk busy.
     const auto prazo = std::chrono::steady_clock::now() + espera;
@@ -35,10 +38,11 @@ HRESULT ContadorConciliacao::Abre(const std::string& pastaDados, uint16_t iPonte
         }
     }
     if (rc != 0) {
+        vez_.Solta();
         return Falha(rc);
     }
     if (arquivo_.Tamanho() % sizeof atual_ != 0) {
-        arquivo_.Fecha();
+        Fecha();
         return Falha(kErroArquivoInvalido);
     }
     RegistroNumeroConciliacao r;
@@ -50,7 +54,7 @@ HRESULT ContadorConciliacao::Abre(const std::string& pastaDados, uint16_t iPonte
         }
     }
     if (rc != 0 && rc != kErroFimDeArquivo) {
-        arquivo_.Fecha();
+        Fecha();
         return Falha(rc);
     }
     return S_OK;
