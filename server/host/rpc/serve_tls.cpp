@@ -4,6 +4,7 @@
 #include "server/host/rpc/event_loop.h"
 #include "server/host/rpc/serve_connection.h"
 #include "server/host/rpc/unix_stream.h"
+#include "server/host/rpc/whole_records.h"
 
 namespace rivedu {
 
@@ -36,7 +37,8 @@ void AtendeConexaoTls(int fd, kj::TlsContext& tls, const CatalogoImplementacoes&
         if (!identidade || !identidade->hasCertificate()) {
             return;
         }
-        AtendeFluxo(io, *seguro.stream, catalogo, contador, ociosa, ocupacao);
+        RegistrosInteiros registros(kj::mv(seguro.stream));
+        AtendeFluxo(io, registros, catalogo, contador, ociosa, ocupacao);
     } catch (const kj::Exception&) {
         // A refused handshake, or a desktop that breaks its connection, ends only that connection.
     }
