@@ -6,7 +6,6 @@
 #pragma once
 
 #include <kj/compat/tls.h>
-#include <openssl/ssl.h>
 
 #include <memory>
 #include <string>
@@ -19,10 +18,6 @@ enum class LadoTls { Servidor, Cliente };
 
 // Reads the CA, the certificate and the key the configuration names; null, with a message in
 // Portuguese in `erro`, when one is missing or unreadable.
-// The OpenSSL context a context of CriaContextoTls holds, for the RPC's own TLS stream
-// (server/host/rpc/tls_stream.h).
-SSL_CTX* ContextoOpenSsl(kj::TlsContext& contexto);
-
 std::shared_ptr<kj::TlsContext> CriaContextoTls(const ConfiguracaoTls& configuracao, LadoTls lado,
                                                 std::string* erro);
 
