@@ -1,7 +1,6 @@
 #include "server/statements/reconciliation_counter.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -20,17 +19,7 @@ HRESULT ContadorConciliacao::Abre(const std::string& pastaDados, uint16_t iPonte
     if (!vez_.Toma(caminho, espera)) {
         return Falha(kErroCompartilhamento);
     }
-    // Each open already retries for some milliseconds; between opens the pause grows to 20 ms,
-    // so that many waiting runs do not keep the disk busy.
-    const auto prazo = std::chrono::steady_clock::now() + espera;
-    int rc = 0;
-    for (std::chrono::milliseconds pausa{1};; pausa = std::min(2 * pausa, decltype(pausa){20})) {
-        rc = arquivo_.Abre(caminho, 'G', sizeof atual_, true);
-        if (rc != kErroCompartilhamento || std::chrono::steady_clock::now() + pausa >= prazo) {
-            break;
-        }
-        std::this_thread::sleep_for(pausa);
-    }
+    int rc = arquivo_.AbreAguardando(caminho, 'G', sizeof atual_, true, espera);
     if (rc == kErroArquivoNaoEncontrado) {
         rc = CriaComRegistroZero(caminho, sizeof atual_);
         if (rc == 0) {

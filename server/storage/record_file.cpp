@@ -322,13 +322,26 @@ int CArquivoDados::Abre(const std::string& caminhoPedido, char modo, size_t tama
     return kErroGenerico;
 }
 
+int CArquivoDados::AbreAguardando(const std::string& caminho, char modo, size_t tamanhoRegistro,
+                                  bool criaSeFaltar, std::chrono::milliseconds espera) {
+    const auto prazo = std::chrono::steady_clock::now() + espera;
+    for (std::chrono::milliseconds pausa{1};; pausa = std::min(2 * pausa, decltype(pausa){20})) {
+        const int rc = Abre(caminho, modo, tamanhoRegistro, criaSeFaltar);
+        if (rc != kErroCompartilhamento || std::chrono::steady_clock::now() + pausa >= prazo) {
+            return rc;
+        }
+        std::this_thread::sleep_for(pausa);
+    }
+}
+
 int CArquivoDados::CriaArquivo(const std::string& caminho, char modo, size_t tamanhoRegistro) {
     const std::string pasta = PastaDoCaminho(caminho);
     const std::string nome = Maiusculas(NomeDoCaminho(caminho)).substr(0, kCaracteresNomeControle);
 
     CArquivoDados controle;
     const std::string caminhoControle = pasta + kArquivoControle;
-    int r = controle.Abre(caminhoControle, 'G', kTamanhoNomeControle, false);
+    int r =
+        controle.AbreAguardando(caminhoControle, 'G', kTamanhoNomeControle, false, kEsperaControle);
     if (r == kErroArquivoNaoEncontrado) {
         const char zeros[kTamanhoNomeControle] = {};
         r = controle.Abre(caminhoControle, 'C', kTamanhoNomeControle, false);
