@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "foundation/dates.h"
+#include "foundation/registry.h"
 #include "server/host/rpc/tcp_socket.h"
 #include "server/statements/tqcl_extrato.h"
 #include "suite/instalacao_temporaria.h"
@@ -350,8 +351,12 @@ ResultadoCarga EscritorioEmCarga::Executa(std::chrono::seconds limite) {
     const auto inicio = std::chrono::steady_clock::now();
     std::map<pid_t, Desktop*> rodando;
     const auto falha = [&](Desktop& d, const std::string& motivo) {
+        // The server names in its hive the last data file that failed.
+        const std::string arquivo =
+            LeTextoRegistro(HKEY_LOCAL_MACHINE, "SOFTWARE\\VO Zerovire\\Erros", "Arquivo", "");
         resultado.falhas.push_back("desktop " + std::to_string(d.numero) + ", " +
-                                   (d.passo == 0 ? "importar" : "conciliar") + ": " + motivo);
+                                   (d.passo == 0 ? "importar" : "conciliar") + ": " + motivo +
+                                   "(último arquivo com erro no servidor: " + arquivo + ")");
         d.terminou = true;
     };
     const auto inicia = [&](Desktop& d) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -343,14 +344,12 @@ int CArquivoDados::CriaArquivo(const std::string& caminho, char modo, size_t tam
     int r =
         controle.AbreAguardando(caminhoControle, 'G', kTamanhoNomeControle, false, kEsperaControle);
     if (r == kErroArquivoNaoEncontrado) {
-        const char zeros[kTamanhoNomeControle] = {};
-        r = controle.Abre(caminhoControle, 'C', kTamanhoNomeControle, false);
+        // Made whole beside it and linked into place: clients that find it missing at the same
+        // moment all get the same file, and none empties what another registered meanwhile.
+        r = CriaComRegistroZero(caminhoControle, kTamanhoNomeControle);
         if (r == 0) {
-            r = controle.GravaInicio(zeros, sizeof zeros);
-        }
-        controle.Fecha();
-        if (r == 0) {
-            r = controle.Abre(caminhoControle, 'G', kTamanhoNomeControle, false);
+            r = controle.AbreAguardando(caminhoControle, 'G', kTamanhoNomeControle, false,
+                                        kEsperaControle);
         }
     }
     if (r != 0) {
@@ -396,7 +395,10 @@ int CArquivoDados::CriaArquivo(const std::string& caminho, char modo, size_t tam
 }
 
 int CriaComRegistroZero(const std::string& caminho, size_t tamanhoRegistro) {
-    const std::string temporario = caminho + ".novo." + std::to_string(::getpid());
+    // A name of this process and call: threads of one server may create the same file at once.
+    static std::atomic<unsigned> criados{0};
+    const std::string temporario =
+        caminho + ".novo." + std::to_string(::getpid()) + "." + std::to_string(++criados);
     const int fd = AbreCriando(temporario, O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
         return CodigoEntradaSaida(errno);
