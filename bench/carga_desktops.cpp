@@ -20,9 +20,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const ResultadoCarga carga = escritorio.Executa(std::chrono::seconds(600));
-    std::printf("%d desktops: %.2f s; pico de memória do rivedu (VmHWM): %.1f MB\n", desktops,
-                static_cast<double>(carga.duracao.count()) / 1000.0,
-                static_cast<double>(carga.picoMemoriaServidorKb) / 1024.0);
+    std::printf(
+        "%d desktops: %.2f s; pico de memória do rivedu (VmHWM): %.1f MB; ao fim (VmRSS): %.1f "
+        "MB\n",
+        desktops, static_cast<double>(carga.duracao.count()) / 1000.0,
+        static_cast<double>(carga.picoMemoriaServidorKb) / 1024.0,
+        static_cast<double>(carga.memoriaServidorAoFimKb) / 1024.0);
     for (const auto& [passo, tempos] : {std::pair{"importação", carga.importacoes},
                                         std::pair{"conciliação", carga.conciliacoes}}) {
         if (!tempos.empty()) {

@@ -336,11 +336,11 @@ void EscritorioEmCarga::ParaServidor() {
     }
 }
 
-long EscritorioEmCarga::PicoMemoriaServidorKb() const {
+long EscritorioEmCarga::MemoriaServidorKb(const std::string& campo) const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     for (std::string linha; std::getline(status, linha);) {
-        if (linha.starts_with("VmHWM:")) {
-            return std::strtol(linha.c_str() + 6, nullptr, 10);
+        if (linha.starts_with(campo + ":")) {
+            return std::strtol(linha.c_str() + campo.size() + 1, nullptr, 10);
         }
     }
     return -1;
@@ -416,7 +416,8 @@ ResultadoCarga EscritorioEmCarga::Executa(std::chrono::seconds limite) {
     resultado.duracao = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - inicio);
     if (pid_ > 0) {
-        resultado.picoMemoriaServidorKb = PicoMemoriaServidorKb();
+        resultado.picoMemoriaServidorKb = MemoriaServidorKb("VmHWM");
+        resultado.memoriaServidorAoFimKb = MemoriaServidorKb("VmRSS");
     }
     return resultado;
 }

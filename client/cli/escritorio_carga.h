@@ -30,6 +30,8 @@ struct ResultadoCarga {
     std::vector<std::chrono::milliseconds> conciliacoes;
     // The server's peak resident memory (VmHWM) after the run, in KiB; -1 when unknown.
     long picoMemoriaServidorKb = -1;
+    // Its resident memory (VmRSS) once every desktop is done, in KiB; -1 when unknown.
+    long memoriaServidorAoFimKb = -1;
     // One line for each desktop that failed or did not finish in time, with what it printed.
     std::vector<std::string> falhas;
 };
@@ -61,7 +63,8 @@ class EscritorioEmCarga {
     std::string PreparaDesktop(Desktop& desktop);
     std::string IniciaServidor();
     void ParaServidor();
-    long PicoMemoriaServidorKb() const;
+    // A line of the server's /proc status ("VmHWM", "VmRSS"), in KiB; -1 when unknown.
+    long MemoriaServidorKb(const std::string& campo) const;
     std::vector<std::string> ConfereConta(uint16_t conta);
 
     const int desktops_;
