@@ -15,6 +15,7 @@
 #include "foundation/suite/tesouraria_em_memoria.h"
 #include "server/settings/mestre_base.h"
 #include "server/statements/extrato_base.h"
+#include "server/statements/reconciliation_counter.h"
 #include "suite/instalacao_teste.h"
 
 namespace {
@@ -271,7 +272,8 @@ TEST_F(Tesouraria, LigacoesContabeisComoTexto) {
     EXPECT_EQ(texto, "7\n");
 }
 
-// A second run while the counter is held gets the sharing code and writes nothing.
+// A run while another one holds the counter waits for it, then takes numbers of its own; one that
+// cannot wait long enough gets the sharing code and writes nothing.
 TEST_F(Tesouraria, DuasExecucoesNaoTomamOsMesmosNumeros) {
     Grava(1, kBanco, Entrada("01/06/10", 15000000, '+', 0));
     int pronto[2];
@@ -285,20 +287,23 @@ TEST_F(Tesouraria, DuasExecucoesNaoTomamOsMesmosNumeros) {
         char c = rc == 0 ? 'k' : 'f';
         (void)!write(pronto[1], &c, 1);
         (void)!read(liberado[0], &c, 1);
+        // Held a little longer, while the run below waits.
+        usleep(200 * 1000);
         _exit(0);
     }
     char c = 0;
     ASSERT_EQ(read(pronto[0], &c, 1), 1);
     ASSERT_EQ(c, 'k');
-    EXPECT_EQ(
-        extrato.ProcessaConciliacaoAutomatica(Dia(1, 6), Dia(30, 6), 0, kBanco, 1, 0, nullptr),
-        HResultDeCodigo(kErroCompartilhamento));
-    (void)!write(liberado[1], "x", 1);
-    waitpid(filho, nullptr, 0);
+    ContadorConciliacao semEspera;
+    EXPECT_EQ(semEspera.Abre(Em("dados/cl/"), kBanco, std::chrono::milliseconds(50)),
+              HResultDeCodigo(kErroCompartilhamento));
     EXPECT_EQ(Consulta(kBanco).pListaExtratos[0].cTipoConciliacao, 0);
+    (void)!write(liberado[1], "x", 1);
     ASSERT_EQ(
         extrato.ProcessaConciliacaoAutomatica(Dia(1, 6), Dia(30, 6), 0, kBanco, 1, 0, nullptr),
         S_OK);
+    // The run ended after the other one let the counter go.
+    EXPECT_EQ(waitpid(filho, nullptr, WNOHANG), filho);
     EXPECT_EQ(Consulta(kBanco).pListaExtratos[0].lNumeroConciliacao, 1u);
 }
 

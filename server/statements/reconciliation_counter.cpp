@@ -10,12 +10,16 @@ HRESULT Falha(int codigo) {
 
 }  // namespace
 
-HRESULT ContadorConciliacao::Abre(const std::string& pastaDados, uint16_t iPonteiroBanco) {
+HRESULT ContadorConciliacao::Abre(const std::string& pastaDados, uint16_t iPonteiroBanco,
+                                  std::chrono::milliseconds espera) {
     banco_ = iPonteiroBanco;
     posicao_ = 0;
     atual_ = RegistroNumeroConciliacao{};
     const std::string caminho = pastaDados + kArquivoNumeros;
-    int rc = arquivo_.Abre(caminho, 'G', sizeof atual_, true);
+    if (!vez_.Toma(caminho, espera)) {
+        return Falha(kErroCompartilhamento);
+    }
+    int rc = arquivo_.AbreAguardando(caminho, 'G', sizeof atual_, true, espera);
     if (rc == kErroArquivoNaoEncontrado) {
         rc = CriaComRegistroZero(caminho, sizeof atual_);
         if (rc == 0) {
@@ -23,10 +27,11 @@ HRESULT ContadorConciliacao::Abre(const std::string& pastaDados, uint16_t iPonte
         }
     }
     if (rc != 0) {
+        vez_.Solta();
         return Falha(rc);
     }
     if (arquivo_.Tamanho() % sizeof atual_ != 0) {
-        arquivo_.Fecha();
+        Fecha();
         return Falha(kErroArquivoInvalido);
     }
     RegistroNumeroConciliacao r;
@@ -38,7 +43,7 @@ HRESULT ContadorConciliacao::Abre(const std::string& pastaDados, uint16_t iPonte
         }
     }
     if (rc != 0 && rc != kErroFimDeArquivo) {
-        arquivo_.Fecha();
+        Fecha();
         return Falha(rc);
     }
     return S_OK;

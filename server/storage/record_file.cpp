@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -322,22 +323,33 @@ int CArquivoDados::Abre(const std::string& caminhoPedido, char modo, size_t tama
     return kErroGenerico;
 }
 
+int CArquivoDados::AbreAguardando(const std::string& caminho, char modo, size_t tamanhoRegistro,
+                                  bool criaSeFaltar, std::chrono::milliseconds espera) {
+    const auto prazo = std::chrono::steady_clock::now() + espera;
+    for (std::chrono::milliseconds pausa{1};; pausa = std::min(2 * pausa, decltype(pausa){20})) {
+        const int rc = Abre(caminho, modo, tamanhoRegistro, criaSeFaltar);
+        if (rc != kErroCompartilhamento || std::chrono::steady_clock::now() + pausa >= prazo) {
+            return rc;
+        }
+        std::this_thread::sleep_for(pausa);
+    }
+}
+
 int CArquivoDados::CriaArquivo(const std::string& caminho, char modo, size_t tamanhoRegistro) {
     const std::string pasta = PastaDoCaminho(caminho);
     const std::string nome = Maiusculas(NomeDoCaminho(caminho)).substr(0, kCaracteresNomeControle);
 
     CArquivoDados controle;
     const std::string caminhoControle = pasta + kArquivoControle;
-    int r = controle.Abre(caminhoControle, 'G', kTamanhoNomeControle, false);
+    int r =
+        controle.AbreAguardando(caminhoControle, 'G', kTamanhoNomeControle, false, kEsperaControle);
     if (r == kErroArquivoNaoEncontrado) {
-        const char zeros[kTamanhoNomeControle] = {};
-        r = controle.Abre(caminhoControle, 'C', kTamanhoNomeControle, false);
+        // Made whole beside it and linked into place: clients that find it missing at the same
+        // moment all get the same file, and none empties what another registered meanwhile.
+        r = CriaComRegistroZero(caminhoControle, kTamanhoNomeControle);
         if (r == 0) {
-            r = controle.GravaInicio(zeros, sizeof zeros);
-        }
-        controle.Fecha();
-        if (r == 0) {
-            r = controle.Abre(caminhoControle, 'G', kTamanhoNomeControle, false);
+            r = controle.AbreAguardando(caminhoControle, 'G', kTamanhoNomeControle, false,
+                                        kEsperaControle);
         }
     }
     if (r != 0) {
@@ -383,7 +395,10 @@ int CArquivoDados::CriaArquivo(const std::string& caminho, char modo, size_t tam
 }
 
 int CriaComRegistroZero(const std::string& caminho, size_t tamanhoRegistro) {
-    const std::string temporario = caminho + ".novo." + std::to_string(::getpid());
+    // A name of this process and call: threads of one server may create the same file at once.
+    static std::atomic<unsigned> criados{0};
+    const std::string temporario =
+        caminho + ".novo." + std::to_string(::getpid()) + "." + std::to_string(++criados);
     const int fd = AbreCriando(temporario, O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
         return CodigoEntradaSaida(errno);

@@ -5,13 +5,15 @@
 // write), 'G' writes an existing file, 'C' creates or empties one; a writer ('G', 'C') shares the
 // file with readers only, in this and every other process, and a conflicting open is retried 30
 // times 1 ms apart before it fails with 16110. A missing file opened with create-if-missing is
-// created with its zero record and registered in the folder's TQCTLARQ.DAT; a registered file that
+// created with its zero record and registered in the folder's TQCTLARQ.DAT (held for that, and
+// waited for up to kEsperaControle); a registered file that
 // has vanished is reported as missing (16055) instead of being recreated empty. Every failure
 // leaves the file's name in the registry's error mark; the end of a file (16021 from a read) is
 // how scans end, not a failure, and leaves the mark and the registry alone. Operations return 0 or
 // a record-file code.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +22,8 @@
 #include "server/storage/record_file_codes.h"
 
 inline constexpr const char* kArquivoControle = "TQCTLARQ.DAT";
+// How long the creation of a file waits for the folder's control file.
+inline constexpr std::chrono::milliseconds kEsperaControle{30000};
 
 class CArquivoDados {
   public:
@@ -29,6 +33,12 @@ class CArquivoDados {
     CArquivoDados& operator=(const CArquivoDados&) = delete;
 
     int Abre(const std::string& caminho, char modo, size_t tamanhoRegistro, bool criaSeFaltar);
+    // As Abre, but while another writer holds the file it keeps trying, the pauses growing to
+    // 20 ms, for up to `espera` before it fails with 16110: for files that many clients of one
+    // server hold in turn for a moment (a folder's TQCTLARQ.DAT while a file is created, the
+    // reconciliation counters).
+    int AbreAguardando(const std::string& caminho, char modo, size_t tamanhoRegistro,
+                       bool criaSeFaltar, std::chrono::milliseconds espera);
     // Record n into `destino` (S bytes); 16021 when it lies beyond the last whole record.
     int LeRegistro(uint32_t n, void* destino);
     // The records from n on that the read window holds (at least one): *registros points at

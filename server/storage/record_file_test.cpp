@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "foundation/registry.h"
 #include "foundation/test_support.h"
@@ -260,3 +263,22 @@ TEST_F(ArquivoDados, UmEscritorPorVezEntreProcessos) {
 }
 
 }  // namespace
+
+// Files created while another client holds the folder's control file (creating a file of its
+// own) wait for it instead of failing with the sharing code.
+TEST_F(ArquivoDados, CriacaoEsperaQuemSeguraOControle) {
+    CArquivoDados primeiro;
+    ASSERT_EQ(primeiro.Abre(Caminho("CLE00001.001"), 'G', 24, true), 0);
+    CArquivoDados controle;
+    ASSERT_EQ(controle.Abre(Caminho(kArquivoControle), 'G', 32, false), 0);
+    int resultado = -1;
+    std::thread criador([&] {
+        CArquivoDados novo;
+        resultado = novo.Abre(Caminho("CLE00002.001"), 'G', 24, true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    controle.Fecha();
+    criador.join();
+    EXPECT_EQ(resultado, 0);
+    EXPECT_TRUE(std::filesystem::exists(Caminho("CLE00002.001")));
+}

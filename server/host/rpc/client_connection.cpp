@@ -6,6 +6,7 @@
 #include "server/host/rpc/proxies.h"
 #include "server/host/rpc/tcp_socket.h"
 #include "server/host/rpc/unix_stream.h"
+#include "server/host/rpc/whole_records.h"
 #include "server/host/tls/certificates.h"
 #include "server/host/tls/tls_context.h"
 
@@ -50,8 +51,7 @@ HRESULT ConexaoCliente::ConectaTls(const std::string& maquina, uint16_t porta,
     }
     auto& io = ContextoDaThread();
     try {
-        auto limite = io.Relogio()
-                          .afterDelay(kLimiteConexaoTls.count() * kj::MILLISECONDS)
+        auto limite = io.Prazo(kLimiteConexaoTls.count() * kj::MILLISECONDS)
                           .then([]() -> kj::Own<kj::AsyncIoStream> {
                               KJ_FAIL_REQUIRE("handshake TLS não concluído a tempo");
                           });
@@ -60,7 +60,7 @@ HRESULT ConexaoCliente::ConectaTls(const std::string& maquina, uint16_t porta,
                          .wait(io.Espera());
         std::shared_ptr<ConexaoCliente> conexao(new ConexaoCliente());
         conexao->tls_ = std::move(tls);
-        conexao->Monta(kj::mv(fluxo));
+        conexao->Monta(kj::heap<RegistrosInteiros>(kj::mv(fluxo)));
         *saida = std::move(conexao);
         return S_OK;
     } catch (const kj::Exception&) {

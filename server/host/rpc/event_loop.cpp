@@ -2,6 +2,8 @@
 
 #include <sched.h>
 
+#include <kj/time.h>
+
 #include <algorithm>
 
 namespace rivedu {
@@ -122,6 +124,11 @@ bool LacoDeEventos::PortaComEsperaAtiva::wait() {
         }
     }
     return dono_.porta_.wait();
+}
+
+kj::Promise<void> LacoDeEventos::Prazo(kj::Duration prazo) {
+    // The event port keeps its timer on this monotonic clock.
+    return porta_.getTimer().atTime(kj::systemPreciseMonotonicClock().now() + prazo);
 }
 
 }  // namespace rivedu

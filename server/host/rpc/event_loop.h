@@ -56,6 +56,10 @@ class LacoDeEventos {
     kj::UnixEventPort& Porta() { return porta_; }
     kj::WaitScope& Espera() { return espera_; }
     kj::Timer& Relogio() { return porta_.getTimer(); }
+    // Resolves `prazo` from now. The timer's clock moves only while the loop runs: after a client
+    // thread's loop stood idle, Relogio().afterDelay() would count from when it last ran, and a
+    // desktop's TLS handshake failed at once for want of time after 5 idle seconds.
+    kj::Promise<void> Prazo(kj::Duration prazo);
 
     // While registered, `fonte` is asked during the look instead of the event port (which is still
     // asked now and then, and always when the look is over).

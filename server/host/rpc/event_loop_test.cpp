@@ -73,5 +73,15 @@ TEST(LacoDeEventos, OQueEsperaAsRespostasRodaDepoisQueElasSaem) {
     ::close(fds[1]);
 }
 
+// A deadline counts from when it is asked for, also after the loop stood idle longer than it.
+TEST(LacoDeEventos, PrazoContaDeAgoraDepoisDeUmLacoParado) {
+    LacoDeEventos laco(kEsperaAtivaCliente);
+    laco.Relogio().afterDelay(1 * kj::MILLISECONDS).wait(laco.Espera());
+    std::this_thread::sleep_for(300ms);
+    auto prazo = laco.Prazo(200 * kj::MILLISECONDS);
+    EXPECT_FALSE(prazo.poll(laco.Espera()));
+    prazo.wait(laco.Espera());
+}
+
 }  // namespace
 }  // namespace rivedu

@@ -4,6 +4,7 @@
 #include "server/host/rpc/event_loop.h"
 #include "server/host/rpc/serve_connection.h"
 #include "server/host/rpc/unix_stream.h"
+#include "server/host/rpc/whole_records.h"
 
 namespace rivedu {
 
@@ -25,8 +26,7 @@ void AtendeConexaoTls(int fd, kj::TlsContext& tls, const CatalogoImplementacoes&
         LacoDeEventos io(kEsperaAtivaServidor);
         kj::AuthenticatedStream tcp{kj::heap<FluxoUnix>(io, socket.Solta()),
                                     kj::heap<IdentidadeTcp>()};
-        auto limite = io.Relogio()
-                          .afterDelay(kLimiteHandshakeTls.count() * kj::SECONDS)
+        auto limite = io.Prazo(kLimiteHandshakeTls.count() * kj::SECONDS)
                           .then([]() -> kj::AuthenticatedStream {
                               KJ_FAIL_REQUIRE("handshake TLS não concluído a tempo");
                           });
@@ -36,7 +36,8 @@ void AtendeConexaoTls(int fd, kj::TlsContext& tls, const CatalogoImplementacoes&
         if (!identidade || !identidade->hasCertificate()) {
             return;
         }
-        AtendeFluxo(io, *seguro.stream, catalogo, contador, ociosa, ocupacao);
+        RegistrosInteiros registros(kj::mv(seguro.stream));
+        AtendeFluxo(io, registros, catalogo, contador, ociosa, ocupacao);
     } catch (const kj::Exception&) {
         // A refused handshake, or a desktop that breaks its connection, ends only that connection.
     }
