@@ -68,9 +68,14 @@ std::optional<RelatorioGerado> GeraNoServidor(CRAZUDADoc* doc, std::string_view 
     std::string pasta;
     if (!ServidorEmOutraMaquina()) {
         CaminhoRelatorios(pasta);
-    } else if (gerado.hr > 0) {
-        pasta = PastaCopiasRelatorio();
-        gerado.hr = pasta.empty() ? E_ACCESSDENIED : CopiaArquivosRelatorio(*objeto, nome, pasta);
+    } else {
+        if (gerado.hr > 0) {
+            pasta = PastaCopiasRelatorio();
+            const HRESULT copia =
+                pasta.empty() ? E_ACCESSDENIED : CopiaArquivosRelatorio(*objeto, nome, pasta);
+            gerado.hr = FAILED(copia) ? copia : gerado.hr;
+        }
+        RemoveArquivosRelatorioDoServidor(*objeto, nome);
     }
     gerado.base = JuntaCaminho(pasta, nome);
     return gerado;
