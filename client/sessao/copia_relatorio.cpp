@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr const char* kExtensoes[] = {".pdf", ".xlsx", ".csv"};
+
 // One file from the server into `destino`, through a temporary file beside it.
 HRESULT CopiaArquivo(ITQCL_RelatorioArquivo& arquivos, const std::string& nome,
                      const std::string& destino) {
@@ -55,7 +57,7 @@ HRESULT CopiaArquivosRelatorio(ITQCL_Conciliacao& objeto, const std::string& nom
     if (!arquivos) {
         return E_NOINTERFACE;
     }
-    for (const char* extensao : {".pdf", ".xlsx", ".csv"}) {
+    for (const char* extensao : kExtensoes) {
         const std::string arquivo = nome + extensao;
         if (const HRESULT hr = CopiaArquivo(*arquivos, arquivo, JuntaCaminho(pasta, arquivo));
             FAILED(hr)) {
@@ -63,4 +65,14 @@ HRESULT CopiaArquivosRelatorio(ITQCL_Conciliacao& objeto, const std::string& nom
         }
     }
     return S_OK;
+}
+
+void RemoveArquivosRelatorioDoServidor(ITQCL_Conciliacao& objeto, const std::string& nome) {
+    ITQCL_RelatorioArquivo* arquivos = ExtensaoArquivo(objeto);
+    if (!arquivos) {
+        return;
+    }
+    for (const char* extensao : kExtensoes) {
+        arquivos->RemoveArquivoRelatorio(nome + extensao);
+    }
 }

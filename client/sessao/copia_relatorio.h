@@ -1,6 +1,7 @@
 // Bringing a report the server wrote to the desktop that asked for it: the report's files
 // (".pdf", ".xlsx" and ".csv") read from the server's "Relatorios" folder a piece at a time
-// (ITQCL_RelatorioArquivo) and written into a folder of this machine.
+// (ITQCL_RelatorioArquivo) and written into a folder of this machine, and the server's files of a
+// temporary name removed then.
 #pragma once
 
 #include <string>
@@ -17,3 +18,8 @@ bool ServidorEmOutraMaquina();
 // object's failure for a file it cannot give; E_ACCESSDENIED when a copy cannot be written.
 HRESULT CopiaArquivosRelatorio(ITQCL_Conciliacao& objeto, const std::string& nome,
                                const std::string& pasta);
+
+// Asks the server to remove its files `nome` + ".pdf", ".xlsx" and ".csv", once copied; the server
+// removes only the files of a temporary report name (EhNomeRelatorioTemporario). A file that
+// cannot be removed stays, with nothing said: the copies are whole either way.
+void RemoveArquivosRelatorioDoServidor(ITQCL_Conciliacao& objeto, const std::string& nome);

@@ -53,6 +53,9 @@ class ConciliacaoComArquivos final : public ITQCL_Conciliacao, public ITQCL_Rela
                                        : std::string();
         return S_OK;
     }
+    HRESULT RemoveArquivoRelatorio(const std::string& nome) override {
+        return arquivos.erase(nome) == 1 ? S_OK : kArquivoRelatorioAusente;
+    }
 
     std::map<std::string, std::string> arquivos;
     int chamadas = 0;

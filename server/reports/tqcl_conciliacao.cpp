@@ -7,6 +7,7 @@
 #include "server/reports/extrato/relatorio_extrato.h"
 #include "server/reports/tesouraria/relatorio_tesouraria.h"
 #include "server/statements/report_folder_read.h"
+#include "server/statements/report_folder_remove.h"
 
 namespace {
 
@@ -118,4 +119,12 @@ HRESULT TQCL_Conciliacao::LeArquivoRelatorio(const std::string& bsNome, int64_t 
         return E_ACCESSDENIED;
     }
     return LeArquivoRelatorios(pasta, bsNome, lDeslocamento, lTamanho, pDados, plTotal);
+}
+
+HRESULT TQCL_Conciliacao::RemoveArquivoRelatorio(const std::string& bsNome) {
+    std::string pasta;
+    if (CaminhoRelatorios(pasta) != 0) {
+        return E_ACCESSDENIED;
+    }
+    return RemoveArquivoRelatorios(pasta, bsNome);
 }

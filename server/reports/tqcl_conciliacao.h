@@ -4,8 +4,8 @@
 // statement reports and the treasury pending-items report run on that session with a report
 // builder of their own, each call a new one; before a successful Inicializa they answer
 // E_UNEXPECTED. The customer and supplier report runs on the report context each Inicializa makes
-// anew. The report files are read back (ITQCL_RelatorioArquivo) from the installation's
-// "Relatorios" folder, with or without a session.
+// anew. The report files are read back and removed (ITQCL_RelatorioArquivo) from the
+// installation's "Relatorios" folder, with or without a session.
 #pragma once
 
 #include "server/host/typelib/itqcl_conciliacao.h"
@@ -38,6 +38,7 @@ class TQCL_Conciliacao final : public ITQCL_Conciliacao, public ITQCL_RelatorioA
                                         int32_t, int32_t, int32_t, int32_t) override;
     HRESULT LeArquivoRelatorio(const std::string& bsNome, int64_t lDeslocamento, int32_t lTamanho,
                                std::string* pDados, int64_t* plTotal) override;
+    HRESULT RemoveArquivoRelatorio(const std::string& bsNome) override;
 
   private:
     CConciliacaoBase base_;

@@ -8,10 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <regex>
 
 #include "client/razuda/sessao/documento.h"
 #include "client/sessao/copia_relatorio.h"
+#include "foundation/nome_relatorio_temporario.h"
 #include "foundation/paths.h"
 #include "server/host/rpc/activation.h"
 
@@ -68,9 +68,14 @@ std::optional<RelatorioGerado> GeraNoServidor(CRAZUDADoc* doc, std::string_view 
     std::string pasta;
     if (!ServidorEmOutraMaquina()) {
         CaminhoRelatorios(pasta);
-    } else if (gerado.hr > 0) {
-        pasta = PastaCopiasRelatorio();
-        gerado.hr = pasta.empty() ? E_ACCESSDENIED : CopiaArquivosRelatorio(*objeto, nome, pasta);
+    } else {
+        if (gerado.hr > 0) {
+            pasta = PastaCopiasRelatorio();
+            const HRESULT copia =
+                pasta.empty() ? E_ACCESSDENIED : CopiaArquivosRelatorio(*objeto, nome, pasta);
+            gerado.hr = FAILED(copia) ? copia : gerado.hr;
+        }
+        RemoveArquivosRelatorioDoServidor(*objeto, nome);
     }
     gerado.base = JuntaCaminho(pasta, nome);
     return gerado;
@@ -84,14 +89,12 @@ void RemoveArquivosRelatorio(const std::string& base) {
 }
 
 int RemoveRelatoriosAntigos(const std::string& pasta) {
-    // The codes of the reports the client shows; NomeTemporarioRelatorio makes the rest.
-    static const std::regex kTemporario("(CBN|EXT|CBT|COC|COF)[0-9A-Z]{3}[0-9]+\\.(pdf|xlsx|csv)");
     const auto limite = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
     int removidos = 0;
     std::error_code erro;
     for (const auto& entrada : std::filesystem::directory_iterator(pasta, erro)) {
         const std::string nome = entrada.path().filename().string();
-        if (!entrada.is_regular_file(erro) || !std::regex_match(nome, kTemporario) ||
+        if (!entrada.is_regular_file(erro) || !EhNomeRelatorioTemporario(nome) ||
             entrada.last_write_time(erro) >= limite) {
             continue;
         }

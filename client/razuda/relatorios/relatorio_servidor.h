@@ -2,8 +2,10 @@
 // initialised with the open company's session, a temporary name for the report's files, the
 // report's own call, and the object finished and released. The files land in the installation's
 // "Relatorios" folder; when the server is on another machine, a report with entries is then copied
-// from its folder into this program's own temporary folder (PastaCopiasRelatorio), and the copies
-// are the ones shown (and removed when the viewer closes).
+// from its folder into this program's own temporary folder (PastaCopiasRelatorio), the server's
+// files are removed from its folder (whether or not the report had entries; a file the server
+// cannot remove is no failure of the report), and the copies are the ones shown (and removed when
+// the viewer closes).
 #pragma once
 
 #include <functional>

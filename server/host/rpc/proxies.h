@@ -178,6 +178,7 @@ class ProxyConciliacao final : public ITQCL_Conciliacao, public ITQCL_RelatorioA
                                         int32_t bExtratoPosterior) override;
     HRESULT LeArquivoRelatorio(const std::string& bsNome, int64_t lDeslocamento, int32_t lTamanho,
                                std::string* pDados, int64_t* plTotal) override;
+    HRESULT RemoveArquivoRelatorio(const std::string& bsNome) override;
 
   private:
     std::shared_ptr<ConexaoCliente> conexao_;

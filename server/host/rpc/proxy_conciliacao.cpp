@@ -197,4 +197,12 @@ HRESULT ProxyConciliacao::LeArquivoRelatorio(const std::string& bsNome, int64_t 
     });
 }
 
+HRESULT ProxyConciliacao::RemoveArquivoRelatorio(const std::string& bsNome) {
+    return conexao_->Chama([&](kj::WaitScope& espera) -> HRESULT {
+        auto pedido = objeto_->removeArquivoRelatorioRequest();
+        pedido.setBsNome(bsNome);
+        return pedido.send().wait(espera).getHr();
+    });
+}
+
 }  // namespace rivedu

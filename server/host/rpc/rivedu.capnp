@@ -119,6 +119,10 @@ interface Conciliacao {
   # bsNome of the server's "Relatorios" folder from byte lDeslocamento on, and the file's size.
   leArquivoRelatorio @9 (bsNome :Text, lDeslocamento :Int64, lTamanho :Int32)
       -> (hr :Int32, dados :Data, lTotal :Int64);
+  # Ours too: removes the file bsNome of the server's "Relatorios" folder when it is a report file
+  # written under a temporary name, once the client has copied it.
+  removeArquivoRelatorio @10 (bsNome :Text)
+      -> (hr :Int32);
 }
 
 interface PropriedadesCBN {

@@ -190,4 +190,20 @@ kj::Promise<void> ServidorConciliacao::leArquivoRelatorio(LeArquivoRelatorioCont
     return kj::READY_NOW;
 }
 
+kj::Promise<void> ServidorConciliacao::removeArquivoRelatorio(
+    RemoveArquivoRelatorioContext contexto) {
+    if (!inicializado_) {
+        return Responde(contexto, E_UNEXPECTED);
+    }
+    ITQCL_RelatorioArquivo* arquivos = ExtensaoArquivo(*impl_);
+    if (!arquivos) {
+        return Responde(contexto, E_NOTIMPL);
+    }
+    std::string bsNome;
+    if (!LeTexto(contexto.getParams().getBsNome(), &bsNome)) {
+        return Responde(contexto, E_INVALIDARG);
+    }
+    return Responde(contexto, arquivos->RemoveArquivoRelatorio(bsNome));
+}
+
 }  // namespace rivedu

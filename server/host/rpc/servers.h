@@ -175,6 +175,8 @@ class ServidorConciliacao final : public ServidorContado<wire::Conciliacao::Serv
         GeraRelatorioConcTesourariaContext contexto) override;
     // Through the object's ITQCL_RelatorioArquivo; E_NOTIMPL when it has none.
     kj::Promise<void> leArquivoRelatorio(LeArquivoRelatorioContext contexto) override;
+    // Through the object's ITQCL_RelatorioArquivo; E_NOTIMPL when it has none.
+    kj::Promise<void> removeArquivoRelatorio(RemoveArquivoRelatorioContext contexto) override;
 
   private:
     std::unique_ptr<ITQCL_Conciliacao> impl_;

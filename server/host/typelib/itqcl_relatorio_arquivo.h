@@ -1,6 +1,7 @@
-// ITQCL_RelatorioArquivo: reading a report's file from the server's "Relatorios" folder, our own
-// extension beside ITQCL_Conciliacao (whose slots stay as they are), so that a client on another
-// machine gets the files the server wrote for it. The in-process reconciliation object and the
+// ITQCL_RelatorioArquivo: reading a report's file from the server's "Relatorios" folder, and
+// removing it once read, our own extension beside ITQCL_Conciliacao (whose slots stay as they
+// are), so that a client on another machine gets the files the server wrote for it and leaves none
+// of them behind. The in-process reconciliation object and the
 // client's proxy of the server's one both offer it; a caller finds it with ExtensaoArquivo.
 #pragma once
 
@@ -29,6 +30,12 @@ class ITQCL_RelatorioArquivo {
     // or the folder is a link or not a plain file (no link is followed), or it cannot be read.
     virtual HRESULT LeArquivoRelatorio(const std::string& bsNome, int64_t lDeslocamento,
                                        int32_t lTamanho, std::string* pDados, int64_t* plTotal) = 0;
+    // Removes the file `bsNome` of the "Relatorios" folder, only when it is a report file written
+    // under a temporary name (EhNomeRelatorioTemporario). S_OK; E_INVALIDARG and 0x800700CE for a
+    // name as LeArquivoRelatorio; E_ACCESSDENIED for any other name, when the name or the folder
+    // is a link or not a plain file (a link is neither followed nor removed), or the file cannot
+    // be removed; kArquivoRelatorioAusente when the folder has no such file.
+    virtual HRESULT RemoveArquivoRelatorio(const std::string& bsNome) = 0;
 };
 
 // The object's file extension, or nullptr when it has none.
