@@ -1,6 +1,8 @@
-// A rivedu killed (kill -9) in the middle of writing a list of entries: the statement files hold
-// whole records only, every main record has its complement, and every list the client was told
-// is stored is stored.
+// A rivedu killed (kill -9) in the middle of writing a list of entries: once the statement is
+// next opened for writing (a new server storing one more entry), its files hold whole records
+// only, every main record has its complement, and every list the client was told is stored is
+// stored. (The kernel may cut a write at a page boundary when the process is killed, so the files
+// may end in a partial record until then; opening them for writing cuts it back.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -36,6 +38,25 @@ tagREGEXT_BANPS Entrada(int64_t n) {
     return e;
 }
 
+// The amount of the entry stored after the kill.
+constexpr int64_t kMarcaDepois = 1'000'000'000;
+
+// Starts a server of its own (as a service), so that the test knows its process, and waits until
+// it takes connections on `socket`; -1 when it does not.
+pid_t IniciaServidor(const std::string& socket) {
+    const pid_t servidor = fork();
+    if (servidor == 0) {
+        ::setenv("INVOCATION_ID", "teste", 1);
+        execl(RIVEDU_PATH, RIVEDU_PATH, nullptr);
+        _exit(127);
+    }
+    std::shared_ptr<rivedu::ConexaoCliente> conexao;
+    for (int i = 0; i < 500 && rivedu::ConexaoCliente::Conecta(socket, &conexao) != S_OK; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return conexao ? servidor : -1;
+}
+
 uint64_t Tamanho(const std::string& caminho) {
     std::error_code erro;
     const auto t = std::filesystem::file_size(caminho, erro);
@@ -56,19 +77,8 @@ TEST(LoteInterrompido, MorteNoMeioDeUmaListaDeixaRegistrosInteirosEOQueFoiConfir
     const std::string principal = pasta + "/CLE00012.001";
     const std::string complemento = pasta + "/CLC00012.001";
 
-    // A server of its own (as a service), so that this test knows its process.
-    const pid_t servidor = fork();
-    if (servidor == 0) {
-        ::setenv("INVOCATION_ID", "teste", 1);
-        execl(RIVEDU_PATH, RIVEDU_PATH, nullptr);
-        _exit(127);
-    }
-    std::shared_ptr<rivedu::ConexaoCliente> conexao;
-    for (int i = 0; i < 500 && rivedu::ConexaoCliente::Conecta(socket, &conexao) != S_OK; ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
-    ASSERT_TRUE(conexao);
-    conexao.reset();
+    const pid_t servidor = IniciaServidor(socket);
+    ASSERT_GT(servidor, 0);
     // Lists of kMaiorLoteGravacao entries, numbered on, until the server is gone.
     std::atomic<int64_t> confirmados{0};
     // The connection belongs to the thread that makes it.
@@ -112,6 +122,25 @@ TEST(LoteInterrompido, MorteNoMeioDeUmaListaDeixaRegistrosInteirosEOQueFoiConfir
     EXPECT_LT(confirmados.load(), 100 * kMaiorLoteGravacao)
         << "o servidor morto não era o da conexão";
 
+    // One more entry, through a new server: opening the statement for writing cuts a record the
+    // kill left half written.
+    const pid_t segundo = IniciaServidor(socket);
+    ASSERT_GT(segundo, 0);
+    std::thread depois([] {
+        std::unique_ptr<ITQCL_Extrato> objeto;
+        ASSERT_EQ(rivedu::CriaInstancia(CLSID_TQCL_Extrato, &objeto), S_OK);
+        ASSERT_EQ(objeto->Inicializa("EMP1", 1, 1), S_OK);
+        ASSERT_EQ(objeto->InicializaExtrato(12, 1), S_OK);
+        tagREGEXT_BANPS entrada = Entrada(kMarcaDepois);
+        entrada.iFilial = 1;
+        entrada.iConta = 12;
+        int32_t posicao = 0;
+        ASSERT_EQ(objeto->Grava(0, entrada, 1, &posicao), S_OK);
+    });
+    depois.join();
+    ::kill(segundo, SIGTERM);
+    ASSERT_EQ(waitpid(segundo, &estado, 0), segundo);
+
     const std::string cle = LeArquivo(principal);
     const std::string clc = LeArquivo(complemento);
     ASSERT_EQ(cle.size() % sizeof(RegistroExtrato), 0u);
@@ -119,19 +148,21 @@ TEST(LoteInterrompido, MorteNoMeioDeUmaListaDeixaRegistrosInteirosEOQueFoiConfir
     const size_t principais = cle.size() / sizeof(RegistroExtrato) - 1;
     const size_t complementos = clc.size() / sizeof(RegistroComplemento) - 1;
     EXPECT_GE(confirmados.load(), 2 * kMaiorLoteGravacao);
-    EXPECT_GE(static_cast<int64_t>(principais), confirmados.load());
+    EXPECT_GT(static_cast<int64_t>(principais), confirmados.load());
     EXPECT_LE(principais, complementos);
-    // Every main record is the entry of its number and points at its complement.
+    // Every main record is the entry of its number (the last one the entry stored after the kill)
+    // and points at its complement.
     for (size_t n = 1; n <= principais; ++n) {
+        const int64_t esperado = n == principais ? kMarcaDepois : static_cast<int64_t>(n);
         RegistroExtrato r;
         std::memcpy(&r, cle.data() + n * sizeof r, sizeof r);
-        ASSERT_EQ(r.Valor.int64, static_cast<int64_t>(n));
+        ASSERT_EQ(r.Valor.int64, esperado) << "registro " << n;
         const uint32_t ponteiro = LePonteiroComplemento(r);
         ASSERT_GE(ponteiro, 1u);
         ASSERT_LE(ponteiro, complementos);
         RegistroComplemento c;
         std::memcpy(&c, clc.data() + ponteiro * sizeof c, sizeof c);
-        ASSERT_EQ(std::string(c.cHistBco), "LANCAMENTO " + std::to_string(n));
+        ASSERT_EQ(std::string(c.cHistBco), "LANCAMENTO " + std::to_string(esperado));
     }
     ::unsetenv("VOZ_RIVEDU_SOCKET");
     ::unsetenv("VOZ_SYSTEMD_DIR");
