@@ -6,8 +6,7 @@ namespace rivedu {
 namespace {
 
 // Answers a creation with a new server object around the implementation, E_OUTOFMEMORY, or the
-// server-unavailable code while the process is ending (the client's activation then turns to the
-// next server).
+// server-unavailable code while the process is ending (EntregaObjeto).
 template <class Servidor, class Contexto, class Criador>
 kj::Promise<void> Cria(Contexto& contexto, const Criador& criador, ContadorObjetos& contador) {
     auto impl = criador ? criador() : nullptr;
@@ -16,13 +15,7 @@ kj::Promise<void> Cria(Contexto& contexto, const Criador& criador, ContadorObjet
         r.setHr(E_OUTOFMEMORY);
         return kj::READY_NOW;
     }
-    if (!contador.Criado()) {
-        r.setHr(RPC_S_SERVER_UNAVAILABLE_HR);
-        return kj::READY_NOW;
-    }
-    r.setObjeto(kj::heap<Servidor>(std::move(impl), contador));
-    r.setHr(S_OK);
-    return kj::READY_NOW;
+    return EntregaObjeto<Servidor>(r, std::move(impl), contador);
 }
 
 }  // namespace

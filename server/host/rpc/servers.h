@@ -37,6 +37,20 @@ class ContadorObjetos {
     virtual void ChamadaTerminada() = 0;
 };
 
+// Answers a creation (its results `r`) with a new server object around `impl`, counted in
+// `contador`, or with the server-unavailable code while the process is ending (the client's
+// activation then turns to the next server).
+template <class Servidor, class Resultados, class Impl>
+kj::Promise<void> EntregaObjeto(Resultados r, Impl impl, ContadorObjetos& contador) {
+    if (!contador.Criado()) {
+        r.setHr(RPC_S_SERVER_UNAVAILABLE_HR);
+        return kj::READY_NOW;
+    }
+    r.setObjeto(kj::heap<Servidor>(std::move(impl), contador));
+    r.setHr(S_OK);
+    return kj::READY_NOW;
+}
+
 // The server object of a business class, counted from its creation (already counted by the
 // factory) to its destruction. Each call it serves is counted from its start until its work is
 // done (a connection's counter holds the end back until the answer has gone out); a call that

@@ -23,13 +23,7 @@ kj::Promise<void> CriaServicoSuite(Contexto& contexto, ContadorObjetos& contador
         r.setHr(hr);
         return kj::READY_NOW;
     }
-    if (!contador.Criado()) {
-        r.setHr(RPC_S_SERVER_UNAVAILABLE_HR);
-        return kj::READY_NOW;
-    }
-    r.setObjeto(kj::heap<Servidor>(std::move(impl), contador));
-    r.setHr(S_OK);
-    return kj::READY_NOW;
+    return EntregaObjeto<Servidor>(r, std::move(impl), contador);
 }
 
 // Answers an inicializa: E_INVALIDARG for a company name that is not UTF-8, else what
