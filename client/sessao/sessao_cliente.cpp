@@ -1,11 +1,13 @@
 #include "client/sessao/sessao_cliente.h"
 
 #include <cstdio>
+#include <string>
 
 #include "foundation/event_log.h"
 #include "foundation/messages.h"
 #include "foundation/systems_table.h"
 #include "server/host/rpc/activation.h"
+#include "server/host/rpc/remote_server.h"
 
 HRESULT AbreExtrato(const IdentidadeSessao& id, std::unique_ptr<ITQCL_Extrato>* extrato) {
     HRESULT hr = rivedu::CriaInstancia(CLSID_TQCL_Extrato, extrato);
@@ -34,8 +36,16 @@ std::string DescreveErro(HRESULT hr) {
         texto = TextoHResult(hr);
     }
     if (hr == RPC_S_SERVER_UNAVAILABLE_HR) {
-        texto =
-            "O servidor rivedu não respondeu (verifique se está registrado: rivedu -RegServer).";
+        if (const auto remoto = rivedu::ServidorRemotoRegistrado()) {
+            texto = "O servidor do escritório (" + remoto->maquina + ", porta " +
+                    std::to_string(remoto->porta) +
+                    ") não respondeu: verifique se ele está ligado, se o serviço rivedu está ativo "
+                    "nele e se a rede deixa passar essa porta.";
+        } else {
+            texto =
+                "O servidor rivedu não respondeu (verifique se está registrado: rivedu "
+                "-RegServer).";
+        }
     } else if (hr == REGDB_E_CLASSNOTREG) {
         texto = "O servidor rivedu não está registrado (rivedu -RegServer).";
     }

@@ -40,16 +40,18 @@ DialogoEmpresa::DialogoEmpresa(uint16_t usuario, QWidget* pai)
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(lista_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     layout->addWidget(botoes);
+    QString aviso;
     if (FAILED(hr)) {
-        layout->insertWidget(
-            1, new QLabel(QStringLiteral("Não foi possível ler as empresas cadastradas.\n%1")
-                              .arg(QString::fromStdString(DescreveErro(hr))),
-                          this));
+        aviso = QStringLiteral("Não foi possível ler as empresas cadastradas.\n%1")
+                    .arg(QString::fromStdString(DescreveErro(hr)));
     } else if (lista_->count() == 0) {
-        layout->insertWidget(
-            1, new QLabel(QStringLiteral("Nenhuma empresa está cadastrada para a conciliação "
-                                         "bancária nesta instalação."),
-                          this));
+        aviso = QStringLiteral(
+            "Nenhuma empresa está cadastrada para a conciliação bancária nesta instalação.");
+    }
+    if (!aviso.isEmpty()) {
+        auto* rotuloAviso = new QLabel(aviso, this);
+        rotuloAviso->setWordWrap(true);
+        layout->insertWidget(1, rotuloAviso);
     }
     resize(360, 300);
 }

@@ -2,6 +2,8 @@
 // (client/cli/escritorio_rede_teste.h): it offers its office server's companies.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -49,6 +51,11 @@ TEST_F(DialogoEmpresaNoDesktop, ListaAsEmpresasDoServidor) {
     EXPECT_TRUE(
         MostraTexto(dialogo, QStringLiteral("Não foi possível ler as empresas cadastradas")));
     EXPECT_TRUE(MostraTexto(dialogo, QStringLiteral("0x800706BA")));
+    // The desktop is told which server did not answer, not to register a server of its own.
+    EXPECT_TRUE(MostraTexto(dialogo, QStringLiteral("O servidor do escritório (127.0.0.1, porta")));
+    EXPECT_FALSE(MostraTexto(dialogo, QStringLiteral("-RegServer")));
+    std::filesystem::create_directories(RAZUDA_CAPTURAS);
+    dialogo.grab().save(QStringLiteral(RAZUDA_CAPTURAS "/empresa-servidor-indisponivel.png"));
     EXPECT_FALSE(MostraTexto(dialogo, QStringLiteral("Nenhuma empresa")));
 }
 
