@@ -1,6 +1,7 @@
 #include "suite/instalacao_temporaria.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,6 +13,20 @@ std::string UsaSocketTemporario(const PastaTemporaria& pasta) {
     const std::string socket = pasta.Em("run/rivedu.sock");
     ::setenv("VOZ_RIVEDU_SOCKET", socket.c_str(), 1);
     return socket;
+}
+
+pid_t IniciaRiveduComoServico(const std::string& rivedu,
+                              const std::vector<std::pair<std::string, std::string>>& ambiente) {
+    const pid_t servidor = ::fork();
+    if (servidor == 0) {
+        for (const auto& [nome, valor] : ambiente) {
+            ::setenv(nome.c_str(), valor.c_str(), 1);
+        }
+        ::setenv("INVOCATION_ID", "teste", 1);
+        ::execl(rivedu.c_str(), rivedu.c_str(), nullptr);
+        ::_exit(127);
+    }
+    return servidor;
 }
 
 HRESULT InstalaComEmpresa(const PastaTemporaria& pasta, const std::string& empresa,

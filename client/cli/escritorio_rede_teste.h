@@ -96,15 +96,9 @@ class EscritorioEmRede : public ::testing::Test {
     void IniciaServidor(const std::string& socket) {
         const std::string maquina = servidor_->Maquina();
         const std::string usuario = servidor_->Usuario();
-        pid_ = fork();
-        if (pid_ == 0) {
-            ::setenv("VOZ_REGISTRY_MACHINE", maquina.c_str(), 1);
-            ::setenv("VOZ_REGISTRY_USER", usuario.c_str(), 1);
-            ::setenv("VOZ_RIVEDU_SOCKET", socket.c_str(), 1);
-            ::setenv("INVOCATION_ID", "teste", 1);
-            execl(RIVEDU_PATH, RIVEDU_PATH, nullptr);
-            _exit(127);
-        }
+        pid_ = IniciaRiveduComoServico(RIVEDU_PATH, {{"VOZ_REGISTRY_MACHINE", maquina},
+                                                     {"VOZ_REGISTRY_USER", usuario},
+                                                     {"VOZ_RIVEDU_SOCKET", socket}});
         for (int i = 0; i < 500; ++i) {
             if (const int fd =
                     rivedu::ConectaTcp("127.0.0.1", porta_, std::chrono::milliseconds(1000));

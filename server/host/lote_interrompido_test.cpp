@@ -44,12 +44,7 @@ constexpr int64_t kMarcaDepois = 1'000'000'000;
 // Starts a server of its own (as a service), so that the test knows its process, and waits until
 // it takes connections on `socket`; -1 when it does not.
 pid_t IniciaServidor(const std::string& socket) {
-    const pid_t servidor = fork();
-    if (servidor == 0) {
-        ::setenv("INVOCATION_ID", "teste", 1);
-        execl(RIVEDU_PATH, RIVEDU_PATH, nullptr);
-        _exit(127);
-    }
+    const pid_t servidor = IniciaRiveduComoServico(RIVEDU_PATH);
     std::shared_ptr<rivedu::ConexaoCliente> conexao;
     for (int i = 0; i < 500 && rivedu::ConexaoCliente::Conecta(socket, &conexao) != S_OK; ++i) {
         std::this_thread::sleep_for(10ms);

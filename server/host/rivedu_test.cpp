@@ -354,12 +354,7 @@ TEST_F(Rivedu, RegistroDeixaAsEntradasDocumentadas) {
 
 TEST_F(Rivedu, ComoServicoContinuaAteSigterm) {
     ASSERT_EQ(Executa({"-Service"}), 0);
-    const pid_t servidor = fork();
-    if (servidor == 0) {
-        ::setenv("INVOCATION_ID", "teste", 1);
-        execl(RIVEDU_PATH, RIVEDU_PATH, nullptr);
-        _exit(127);
-    }
+    const pid_t servidor = IniciaRiveduComoServico(RIVEDU_PATH);
     ASSERT_TRUE(Espera([&] { return ServidorAtende(socket_); }));
     {
         std::unique_ptr<ITQCL_Extrato> objeto;
@@ -676,12 +671,7 @@ TEST_F(Rivedu, UsuarioForaDoGrupoDoServicoUsaUmServidorProprio) {
     const std::string socketServico = hives.Pasta().Em("servico/rivedu.sock");
     ::setenv("VOZ_RIVEDU_SOCKET_SERVICO", socketServico.c_str(), 1);
     ASSERT_EQ(Executa({"-Service"}), 0);
-    const pid_t servico = fork();
-    if (servico == 0) {
-        ::setenv("INVOCATION_ID", "teste", 1);
-        execl(RIVEDU_PATH, RIVEDU_PATH, nullptr);
-        _exit(127);
-    }
+    const pid_t servico = IniciaRiveduComoServico(RIVEDU_PATH);
     ASSERT_TRUE(Espera([&] { return ServidorAtende(socketServico); }));
     // The other user reads the installation's registry, nothing more.
     std::filesystem::permissions(hives.Pasta().Caminho(), std::filesystem::perms::owner_all |

@@ -184,15 +184,9 @@ class RiveduTls : public ::testing::Test {
 
     // The server as the service manager starts it, with the server machine's hive.
     void IniciaServidor() {
-        pid_ = fork();
-        if (pid_ == 0) {
-            ::setenv("VOZ_REGISTRY_MACHINE", maquinaServidor_.c_str(), 1);
-            ::setenv("VOZ_REGISTRY_USER", usuarioServidor_.c_str(), 1);
-            ::setenv("VOZ_RIVEDU_SOCKET", socketServidor_.c_str(), 1);
-            ::setenv("INVOCATION_ID", "teste", 1);
-            execl(RIVEDU_PATH, RIVEDU_PATH, nullptr);
-            _exit(127);
-        }
+        pid_ = IniciaRiveduComoServico(RIVEDU_PATH, {{"VOZ_REGISTRY_MACHINE", maquinaServidor_},
+                                                     {"VOZ_REGISTRY_USER", usuarioServidor_},
+                                                     {"VOZ_RIVEDU_SOCKET", socketServidor_}});
         for (int i = 0; i < 500; ++i) {
             if (const int fd = ConectaBloqueante(porta_); fd >= 0) {
                 ::close(fd);
