@@ -5,8 +5,8 @@
 #include "server/host/rpc/message_stream.h"
 #include "server/host/rpc/proxies.h"
 #include "server/host/rpc/tcp_socket.h"
+#include "server/host/rpc/tls_session.h"
 #include "server/host/rpc/unix_stream.h"
-#include "server/host/rpc/whole_records.h"
 #include "server/host/tls/certificates.h"
 #include "server/host/tls/tls_context.h"
 
@@ -51,16 +51,20 @@ HRESULT ConexaoCliente::ConectaTls(const std::string& maquina, uint16_t porta,
     }
     auto& io = ContextoDaThread();
     try {
-        auto limite = io.Prazo(kLimiteConexaoTls.count() * kj::MILLISECONDS)
-                          .then([]() -> kj::Own<kj::AsyncIoStream> {
-                              KJ_FAIL_REQUIRE("handshake TLS não concluído a tempo");
-                          });
-        auto fluxo = tls->wrapClient(kj::heap<FluxoUnix>(io, fd), kNomeTlsServidor)
-                         .exclusiveJoin(kj::mv(limite))
-                         .wait(io.Espera());
+        auto fluxo =
+            kj::heap<FluxoUnix>(io, fd,
+                                std::make_unique<SessaoTls>(ContextoOpenSsl(*tls), fd,
+                                                            LadoTls::Cliente, kNomeTlsServidor));
+        auto limite = io.Prazo(kLimiteConexaoTls.count() * kj::MILLISECONDS).then([] {
+            KJ_FAIL_REQUIRE("handshake TLS não concluído a tempo");
+        });
+        fluxo->Cumprimenta().exclusiveJoin(kj::mv(limite)).wait(io.Espera());
+        if (!fluxo->Tls()->ParVerificado()) {
+            return RPC_S_SERVER_UNAVAILABLE_HR;
+        }
         std::shared_ptr<ConexaoCliente> conexao(new ConexaoCliente());
         conexao->tls_ = std::move(tls);
-        conexao->Monta(kj::heap<RegistrosInteiros>(kj::mv(fluxo)));
+        conexao->Monta(kj::mv(fluxo));
         *saida = std::move(conexao);
         return S_OK;
     } catch (const kj::Exception&) {

@@ -11,6 +11,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <kj/debug.h>
+
+#include "server/host/rpc/tls_session.h"
+
 namespace rivedu {
 
 namespace {
@@ -74,6 +78,11 @@ FluxoUnix::FluxoUnix(LacoDeEventos& laco, int fd)
       leitura_(laco.Porta(), fd, kj::UnixEventPort::FdObserver::OBSERVE_READ),
       buffer_(kTamanhoBuffer) {}
 
+FluxoUnix::FluxoUnix(LacoDeEventos& laco, int fd, std::unique_ptr<SessaoTls> tls)
+    : FluxoUnix(laco, fd) {
+    tls_ = std::move(tls);
+}
+
 FluxoUnix::~FluxoUnix() noexcept(false) {
     laco_.Dispensa(*this);
     if (descargaAgendada_) {
@@ -111,11 +120,14 @@ int FluxoUnix::Avanca(Leitura& leitura, bool mesmoVazio) {
         if (vazio_ && !pergunta) {
             return EAGAIN;
         }
+        if (vazio_ && tls_ && !tls_->TemChegada()) {
+            // The look asks an empty socket as cheaply as without TLS.
+            return EAGAIN;
+        }
         const size_t falta = leitura.maximo - leitura.lidos;
         const bool direto = falta >= buffer_.size();
         const size_t pedido = direto ? falta : buffer_.size();
-        const ssize_t n =
-            ::recv(fd_, direto ? leitura.destino + leitura.lidos : buffer_.data(), pedido, 0);
+        const ssize_t n = Recebe(direto ? leitura.destino + leitura.lidos : buffer_.data(), pedido);
         if (n > 0) {
             if (static_cast<size_t>(n) < pedido) {
                 // A short read empties the socket.
@@ -182,6 +194,35 @@ bool FluxoUnix::ContinuaLeitura(bool mesmoVazio) {
 
 bool FluxoUnix::Sonda() {
     return ContinuaLeitura(true);
+}
+
+ssize_t FluxoUnix::Recebe(void* destino, size_t tamanho) {
+    return tls_ ? tls_->Recebe(destino, tamanho) : ::recv(fd_, destino, tamanho, 0);
+}
+
+ssize_t FluxoUnix::Envia(const iovec* pecas, size_t quantas) {
+    if (tls_) {
+        return tls_->Envia(pecas, quantas);
+    }
+    msghdr mensagem{};
+    mensagem.msg_iov = const_cast<iovec*>(pecas);
+    mensagem.msg_iovlen = quantas;
+    return ::sendmsg(fd_, &mensagem, MSG_NOSIGNAL);
+}
+
+kj::Promise<void> FluxoUnix::Cumprimenta() {
+    switch (tls_->Cumprimenta()) {
+        case SessaoTls::Passo::Pronto:
+            SoltaEscrita();
+            return kj::READY_NOW;
+        case SessaoTls::Passo::QuerLer:
+            return leitura_.whenBecomesReadable().then([this] { return Cumprimenta(); });
+        case SessaoTls::Passo::QuerEscrever:
+            return EsperaEspaco().then([this] { return Cumprimenta(); });
+        case SessaoTls::Passo::Falhou:
+            break;
+    }
+    return KJ_EXCEPTION(DISCONNECTED, "handshake TLS recusado", tls_->Falha());
 }
 
 kj::Promise<void> FluxoUnix::write(const void* buffer, size_t size) {
@@ -294,7 +335,7 @@ int FluxoUnix::Escreve(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes, 
             deslocamento = 0;
         }
         if (parte == partes.size()) {
-            return 0;
+            return tls_ ? tls_->Descarrega() : 0;
         }
         iovec vetor[IOV_MAX];
         size_t quantos = 0;
@@ -304,10 +345,7 @@ int FluxoUnix::Escreve(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> partes, 
             vetor[quantos].iov_len = partes[i].size() - inicio;
             ++quantos;
         }
-        msghdr mensagem{};
-        mensagem.msg_iov = vetor;
-        mensagem.msg_iovlen = quantos;
-        const ssize_t n = ::sendmsg(fd_, &mensagem, MSG_NOSIGNAL);
+        const ssize_t n = Envia(vetor, quantos);
         if (n >= 0) {
             for (auto restante = static_cast<size_t>(n); restante > 0;) {
                 const size_t avanco = std::min(restante, partes[parte].size() - deslocamento);
@@ -367,12 +405,17 @@ kj::Promise<void> FluxoUnix::whenWriteDisconnected() {
 
 void FluxoUnix::shutdownWrite() {
     auto descarga = Descarrega();
-    if (!descargaEsperando_) {
+    const auto encerra = [this] {
+        if (tls_) {
+            tls_->Encerra();
+        }
         ::shutdown(fd_, SHUT_WR);
+    };
+    if (!descargaEsperando_) {
+        encerra();
         return;
     }
-    encerramento_ =
-        descarga.then([this] { ::shutdown(fd_, SHUT_WR); }).eagerlyEvaluate([](kj::Exception&&) {});
+    encerramento_ = descarga.then(encerra).eagerlyEvaluate([](kj::Exception&&) {});
 }
 
 void FluxoUnix::abortRead() {

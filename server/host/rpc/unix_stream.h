@@ -1,4 +1,6 @@
-// The byte stream of an RPC connection over a connected Unix socket, on both sides.
+// The byte stream of an RPC connection over a connected socket, on both sides: a Unix socket, or a
+// desktop's TCP connection with TLS between the ends (SessaoTls, which reads and writes the socket
+// in this stream's place).
 //
 // kj's own socket stream watches its socket for reading and for writing at once, and a Unix socket
 // reports room to write each time the peer reads: every call then woke each side's thread about
@@ -22,7 +24,9 @@
 #include <kj/async-io.h>
 #include <kj/async-unix.h>
 #include <kj/io.h>
+#include <sys/uio.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,8 @@ namespace rivedu {
 // nobody answers there or its queue of pending connections is full.
 int ConectaUnix(const std::string& caminho);
 
+class SessaoTls;
+
 class FluxoUnix final : public kj::AsyncIoStream,
                         public SaidaQueJunta,
                         private Sondavel,
@@ -42,7 +48,15 @@ class FluxoUnix final : public kj::AsyncIoStream,
   public:
     // Takes the descriptor, which it makes non-blocking and closes when destroyed.
     FluxoUnix(LacoDeEventos& laco, int fd);
+    // The same stream through TLS: every byte read and written goes through `tls`, whose handshake
+    // Cumprimenta() takes first.
+    FluxoUnix(LacoDeEventos& laco, int fd, std::unique_ptr<SessaoTls> tls);
     ~FluxoUnix() noexcept(false);
+
+    // The TLS handshake, waiting on the socket as reads and writes do; fails when the peer is
+    // refused. The stream is read and written only after it.
+    kj::Promise<void> Cumprimenta();
+    const SessaoTls* Tls() const { return tls_.get(); }
 
     kj::Promise<size_t> tryRead(void* buffer, size_t minBytes, size_t maxBytes) override;
     kj::Promise<void> write(const void* buffer, size_t size) override;
@@ -65,6 +79,9 @@ class FluxoUnix final : public kj::AsyncIoStream,
     };
 
     bool Sonda() override;
+    // recv() and sendmsg() on the socket, or through TLS.
+    ssize_t Recebe(void* destino, size_t tamanho);
+    ssize_t Envia(const iovec* pecas, size_t quantas);
     // Moves what the buffer holds, then what the socket has, into the read: 0 when the read is
     // done, EAGAIN when the socket is empty first, or the error. `mesmoVazio` asks the socket even
     // when it is known to be empty.
@@ -90,6 +107,7 @@ class FluxoUnix final : public kj::AsyncIoStream,
 
     LacoDeEventos& laco_;
     kj::AutoCloseFd fd_;
+    std::unique_ptr<SessaoTls> tls_;
     kj::UnixEventPort::FdObserver leitura_;
 
     std::vector<kj::byte> buffer_;

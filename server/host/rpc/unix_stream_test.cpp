@@ -1,5 +1,5 @@
-// The RPC connections' stream over real Unix sockets, both ends on one event loop, which either
-// sleeps at once or looks a while before it sleeps.
+// The RPC connections' stream over real sockets, both ends on one event loop, which either sleeps
+// at once or looks a while before it sleeps; the same behaviour with TLS between the ends.
 #include "server/host/rpc/unix_stream.h"
 
 #include <fcntl.h>
@@ -12,25 +12,82 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/test_support.h"
+#include "server/host/rpc/tls_session.h"
+#include "server/host/tls/certificates.h"
+#include "server/host/tls/tls_context.h"
 
 namespace rivedu {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Two streams over the ends of one socket pair: a writes, b reads.
+// The office's certificates, and a TLS context of each side made with them.
+struct EscritorioTls {
+    EscritorioTls() {
+        const auto emite = [this](PapelCertificado papel, const std::string& nome,
+                                  const ArquivosCertificado& emissor) {
+            PedidoCertificado pedido;
+            pedido.papel = papel;
+            pedido.nome = nome;
+            const ArquivosCertificado destino{pasta.Em(nome + ".crt"), pasta.Em(nome + ".key")};
+            std::string erro;
+            EXPECT_TRUE(EmiteCertificado(pedido, emissor, destino, &erro)) << erro;
+            return destino;
+        };
+        const auto ac = emite(PapelCertificado::Ac, "escritorio", {});
+        const auto contexto = [&](const ArquivosCertificado& proprio, LadoTls lado) {
+            std::string erro;
+            auto c =
+                CriaContextoTls({ac.certificado, proprio.certificado, proprio.chave}, lado, &erro);
+            EXPECT_TRUE(c) << erro;
+            return c;
+        };
+        servidor = contexto(emite(PapelCertificado::Servidor, "servidor", ac), LadoTls::Servidor);
+        desktop = contexto(emite(PapelCertificado::Desktop, "desktop", ac), LadoTls::Cliente);
+    }
+
+    PastaTemporaria pasta;
+    std::shared_ptr<kj::TlsContext> servidor;
+    std::shared_ptr<kj::TlsContext> desktop;
+};
+
+struct Modo {
+    std::chrono::microseconds esperaAtiva;
+    bool tls;
+};
+
+// Two streams over the ends of one socket pair: a writes, b reads. With TLS, a is the desktop
+// and b the server, and both have completed their handshake.
 struct Par {
-    explicit Par(std::chrono::microseconds esperaAtiva) : laco(esperaAtiva) {
+    explicit Par(Modo modo) : laco(modo.esperaAtiva) {
         int fds[2];
         EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-        a = kj::heap<FluxoUnix>(laco, fds[0]);
-        b = kj::heap<FluxoUnix>(laco, fds[1]);
+        if (!modo.tls) {
+            a = kj::heap<FluxoUnix>(laco, fds[0]);
+            b = kj::heap<FluxoUnix>(laco, fds[1]);
+            return;
+        }
+        escritorio = std::make_unique<EscritorioTls>();
+        a = kj::heap<FluxoUnix>(
+            laco, fds[0],
+            std::make_unique<SessaoTls>(ContextoOpenSsl(*escritorio->desktop), fds[0],
+                                        LadoTls::Cliente, kNomeTlsServidor));
+        b = kj::heap<FluxoUnix>(laco, fds[1],
+                                std::make_unique<SessaoTls>(ContextoOpenSsl(*escritorio->servidor),
+                                                            fds[1], LadoTls::Servidor, nullptr));
+        auto desktop = a->Cumprimenta().eagerlyEvaluate(nullptr);
+        b->Cumprimenta().wait(laco.Espera());
+        desktop.wait(laco.Espera());
+        EXPECT_TRUE(a->Tls()->ParVerificado());
+        EXPECT_TRUE(b->Tls()->ParVerificado());
     }
+    explicit Par(std::chrono::microseconds esperaAtiva) : Par(Modo{esperaAtiva, false}) {}
     // Reads `total` bytes from b in reads of at most `passo` bytes.
     std::string Le(size_t total, size_t passo) {
         std::string recebido(total, '\0');
@@ -43,14 +100,25 @@ struct Par {
         return recebido;
     }
 
+    std::unique_ptr<EscritorioTls> escritorio;
     LacoDeEventos laco;
     kj::Own<FluxoUnix> a;
     kj::Own<FluxoUnix> b;
 };
 
-class Fluxo : public ::testing::TestWithParam<std::chrono::microseconds> {};
+class Fluxo : public ::testing::TestWithParam<Modo> {};
 
-INSTANTIATE_TEST_SUITE_P(DormeOuOlha, Fluxo, ::testing::Values(0us, 100us));
+INSTANTIATE_TEST_SUITE_P(DormeOuOlha, Fluxo,
+                         ::testing::Values(Modo{0us, false}, Modo{100us, false}, Modo{0us, true},
+                                           Modo{100us, true}),
+                         [](const ::testing::TestParamInfo<Modo>& info) {
+                             return std::string(info.param.tls ? "Tls" : "Socket") +
+                                    (info.param.esperaAtiva.count() > 0 ? "Olhando" : "Dormindo");
+                         });
+
+class FluxoSemTls : public ::testing::TestWithParam<std::chrono::microseconds> {};
+
+INSTANTIATE_TEST_SUITE_P(DormeOuOlha, FluxoSemTls, ::testing::Values(0us, 100us));
 
 TEST_P(Fluxo, MensagensPequenasChegamInteirasEEmOrdem) {
     Par p(GetParam());
@@ -98,7 +166,7 @@ TEST_P(Fluxo, FimDoOutroLadoEncerraALeitura) {
     EXPECT_EQ(b->tryRead(destino, 1, 8).wait(espera), 0u);
 }
 
-TEST_P(Fluxo, EscritasPequenasSaemJuntasQuandoOLacoFicaLivre) {
+TEST_P(FluxoSemTls, EscritasPequenasSaemJuntasQuandoOLacoFicaLivre) {
     LacoDeEventos laco(GetParam());
     int fds[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);

@@ -18,19 +18,19 @@ bool LeArquivo(const std::string& caminho, std::string* conteudo) {
     return arquivo.good() && !conteudo->empty();
 }
 
-// kj's context offers no TLS 1.3 floor and only asks a client for its certificate: both are set
-// on the OpenSSL context it holds as its first member.
-static_assert(std::is_standard_layout_v<kj::TlsContext>);
-SSL_CTX* ContextoOpenSsl(kj::TlsContext& contexto) {
-    return *reinterpret_cast<SSL_CTX**>(&contexto);
-}
-
 // TLS 1.3's suites, AES-128-GCM first: as safe as the others, and the quickest on processors
 // with AES instructions (a fifth quicker than AES-256-GCM here, on 16 KiB records).
 constexpr const char* kCifras =
     "TLS_AES_128_GCM_SHA256:TLS_AES_256_GCM_SHA384:TLS_CHACHA20_POLY1305_SHA256";
 
 }  // namespace
+
+// kj's context offers no TLS 1.3 floor and only asks a client for its certificate: both are set
+// on the OpenSSL context it holds as its first member.
+static_assert(std::is_standard_layout_v<kj::TlsContext>);
+SSL_CTX* ContextoOpenSsl(kj::TlsContext& contexto) {
+    return *reinterpret_cast<SSL_CTX**>(&contexto);
+}
 
 std::shared_ptr<kj::TlsContext> CriaContextoTls(const ConfiguracaoTls& configuracao, LadoTls lado,
                                                 std::string* erro) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <kj/compat/tls.h>
+#include <openssl/types.h>
 
 #include <memory>
 #include <string>
@@ -20,5 +21,8 @@ enum class LadoTls { Servidor, Cliente };
 // Portuguese in `erro`, when one is missing or unreadable.
 std::shared_ptr<kj::TlsContext> CriaContextoTls(const ConfiguracaoTls& configuracao, LadoTls lado,
                                                 std::string* erro);
+
+// The OpenSSL context a context holds, for the sessions of the connections made with it.
+SSL_CTX* ContextoOpenSsl(kj::TlsContext& contexto);
 
 }  // namespace rivedu
