@@ -116,7 +116,6 @@ int SessaoTls::Descarrega() {
 
 SessaoTls::SessaoTls(SSL_CTX* contexto, int fd, LadoTls lado, const char* nomeDoServidor)
     : fd_(fd) {
-    registros_.reserve(kBlocoDeEnvio + 2 * 1024);
     ssl_ = SSL_new(contexto);
     BIO* bio = ssl_ ? BIO_new(Bio::Metodos()) : nullptr;
     if (!bio) {
