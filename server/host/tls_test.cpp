@@ -2,6 +2,7 @@
 // listening on 127.0.0.1 with TLS, and this process as a desktop (another hive, no company data).
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -251,6 +252,22 @@ TEST_F(RiveduTls, ConexoesImpropriasSaoEncerradasEOServidorContinua) {
         const std::string lixo(4096, '\xFF');
         SSL_write(ssl, lixo.data(), static_cast<int>(lixo.size()));
     })) << "lixo depois do handshake";
+    EXPECT_EQ(CriaMestreRemoto(), S_OK);
+
+    // A whole record (the start of a message) and a forged one behind it, in one segment: the
+    // server reads both at once and must end the session on the forged one, not wait for more.
+    EXPECT_TRUE(SessaoEncerradaPeloServidor(porta_, ac_, &desktop_, [](SSL* ssl) {
+        const int fd = SSL_get_fd(ssl);
+        int sim = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &sim, sizeof sim);
+        const char cabecalho[] = {0, 0, 0, 0, 16, 0, 0, 0};
+        SSL_write(ssl, cabecalho, sizeof cabecalho);
+        char forjado[5 + 32] = {0x17, 0x03, 0x03, 0x00, 0x20};
+        std::memset(forjado + 5, 0x5A, 32);
+        ::send(fd, forjado, sizeof forjado, MSG_NOSIGNAL);
+        int nao = 0;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &nao, sizeof nao);
+    })) << "registro forjado atrás de um válido";
     EXPECT_EQ(CriaMestreRemoto(), S_OK);
 
     EXPECT_TRUE(SessaoEncerradaPeloServidor(porta_, ac_, &desktop_, nada, TLS1_2_VERSION))
