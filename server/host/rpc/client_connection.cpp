@@ -5,9 +5,7 @@
 #include "server/host/rpc/message_stream.h"
 #include "server/host/rpc/proxies.h"
 #include "server/host/rpc/tcp_socket.h"
-#include "server/host/rpc/tls_session.h"
 #include "server/host/rpc/unix_stream.h"
-#include "server/host/tls/certificates.h"
 #include "server/host/tls/tls_context.h"
 
 namespace rivedu {
@@ -51,17 +49,8 @@ HRESULT ConexaoCliente::ConectaTls(const std::string& maquina, uint16_t porta,
     }
     auto& io = ContextoDaThread();
     try {
-        auto fluxo =
-            kj::heap<FluxoUnix>(io, fd,
-                                std::make_unique<SessaoTls>(ContextoOpenSsl(*tls), fd,
-                                                            LadoTls::Cliente, kNomeTlsServidor));
-        auto limite = io.Prazo(kLimiteConexaoTls.count() * kj::MILLISECONDS).then([] {
-            KJ_FAIL_REQUIRE("handshake TLS não concluído a tempo");
-        });
-        fluxo->Cumprimenta().exclusiveJoin(kj::mv(limite)).wait(io.Espera());
-        if (!fluxo->Tls()->ParVerificado()) {
-            return RPC_S_SERVER_UNAVAILABLE_HR;
-        }
+        auto fluxo = FluxoTlsVerificado(io, fd, *tls, LadoTls::Cliente,
+                                        kLimiteConexaoTls.count() * kj::MILLISECONDS);
         std::shared_ptr<ConexaoCliente> conexao(new ConexaoCliente());
         conexao->tls_ = std::move(tls);
         conexao->Monta(kj::mv(fluxo));

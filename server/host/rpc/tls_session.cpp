@@ -247,7 +247,6 @@ ssize_t SessaoTls::Erro(int resultado) {
             errno = erro;
             return -1;
         default:
-            falha_ = TextoDosErros();
             errno = EPROTO;
             return -1;
     }

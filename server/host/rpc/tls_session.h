@@ -35,7 +35,7 @@ class SessaoTls {
     // After the handshake: the peer presented a certificate and it verified against the office's
     // CA (and, on a client, names the server).
     bool ParVerificado() const;
-    // What OpenSSL said of the last failure, for the log.
+    // What OpenSSL said when the session could not be made or the handshake failed.
     std::string Falha() const { return falha_; }
 
     // Like recv(): the bytes read (fewer than `tamanho` only when the socket has nothing more),

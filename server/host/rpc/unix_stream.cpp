@@ -14,6 +14,7 @@
 #include <kj/debug.h>
 
 #include "server/host/rpc/tls_session.h"
+#include "server/host/tls/certificates.h"
 
 namespace rivedu {
 
@@ -223,6 +224,18 @@ kj::Promise<void> FluxoUnix::Cumprimenta() {
             break;
     }
     return KJ_EXCEPTION(DISCONNECTED, "handshake TLS recusado", tls_->Falha());
+}
+
+kj::Own<FluxoUnix> FluxoTlsVerificado(LacoDeEventos& laco, int fd, kj::TlsContext& contexto,
+                                      LadoTls lado, kj::Duration limite) {
+    const char* nomeDoServidor = lado == LadoTls::Cliente ? kNomeTlsServidor : nullptr;
+    auto fluxo = kj::heap<FluxoUnix>(
+        laco, fd, std::make_unique<SessaoTls>(ContextoOpenSsl(contexto), fd, lado, nomeDoServidor));
+    auto prazo =
+        laco.Prazo(limite).then([] { KJ_FAIL_REQUIRE("handshake TLS não concluído a tempo"); });
+    fluxo->Cumprimenta().exclusiveJoin(kj::mv(prazo)).wait(laco.Espera());
+    KJ_REQUIRE(fluxo->Tls()->ParVerificado(), "certificado do outro lado não verificado");
+    return fluxo;
 }
 
 kj::Promise<void> FluxoUnix::write(const void* buffer, size_t size) {

@@ -32,6 +32,7 @@
 
 #include "server/host/rpc/event_loop.h"
 #include "server/host/rpc/gathered_output.h"
+#include "server/host/tls/tls_context.h"
 
 namespace rivedu {
 
@@ -136,5 +137,11 @@ class FluxoUnix final : public kj::AsyncIoStream,
     kj::ForkedPromise<void> descargaEmCurso_ = nullptr;
     kj::Promise<void> encerramento_ = nullptr;
 };
+
+// The stream of a connected TCP socket (which it takes) once the TLS handshake of `lado` with
+// `contexto` has completed within `limite` and the peer's certificate has verified (a desktop's
+// also names the server); throws otherwise.
+kj::Own<FluxoUnix> FluxoTlsVerificado(LacoDeEventos& laco, int fd, kj::TlsContext& contexto,
+                                      LadoTls lado, kj::Duration limite);
 
 }  // namespace rivedu
