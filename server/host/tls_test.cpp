@@ -23,6 +23,7 @@
 #include "server/host/rpc/activation.h"
 #include "server/host/rpc/proxies.h"
 #include "server/host/rpc/tcp_socket.h"
+#include "server/host/tls/certificados_teste.h"
 #include "server/host/tls/certificates.h"
 #include "server/host/tls/tls_settings.h"
 #include "server/host/typelib/identifiers.h"
@@ -34,7 +35,7 @@ using namespace std::chrono_literals;
 using rivedu::ArquivosCertificado;
 using rivedu::PapelCertificado;
 
-constexpr int64_t kDia = 24 * 3600;
+constexpr int64_t kDia = rivedu::kDiaEmSegundos;
 
 void GravaRede(const ArquivosCertificado& ac, const ArquivosCertificado& proprio, uint16_t porta) {
     CRegistro reg;
@@ -169,15 +170,7 @@ class RiveduTls : public ::testing::Test {
     ArquivosCertificado Emite(PapelCertificado papel, const std::string& nome,
                               const ArquivosCertificado& ac, int64_t inicio = -300,
                               int64_t fim = 10 * kDia) const {
-        rivedu::PedidoCertificado pedido;
-        pedido.papel = papel;
-        pedido.nome = nome;
-        pedido.inicioSegundos = inicio;
-        pedido.fimSegundos = fim;
-        const ArquivosCertificado destino{pki_.Em(nome + ".crt"), pki_.Em(nome + ".key")};
-        std::string erro;
-        EXPECT_TRUE(rivedu::EmiteCertificado(pedido, ac, destino, &erro)) << erro;
-        return destino;
+        return rivedu::EmiteParaTeste(pki_, papel, nome, ac, inicio, fim);
     }
     void UsaCertificadoDoDesktop(const ArquivosCertificado& certificado) {
         GravaRede(ac_, certificado, 0);

@@ -19,7 +19,7 @@
 
 #include "foundation/test_support.h"
 #include "server/host/rpc/tls_session.h"
-#include "server/host/tls/certificates.h"
+#include "server/host/tls/certificados_teste.h"
 #include "server/host/tls/tls_context.h"
 
 namespace rivedu {
@@ -30,17 +30,7 @@ using namespace std::chrono_literals;
 // The office's certificates, and a TLS context of each side made with them.
 struct EscritorioTls {
     EscritorioTls() {
-        const auto emite = [this](PapelCertificado papel, const std::string& nome,
-                                  const ArquivosCertificado& emissor) {
-            PedidoCertificado pedido;
-            pedido.papel = papel;
-            pedido.nome = nome;
-            const ArquivosCertificado destino{pasta.Em(nome + ".crt"), pasta.Em(nome + ".key")};
-            std::string erro;
-            EXPECT_TRUE(EmiteCertificado(pedido, emissor, destino, &erro)) << erro;
-            return destino;
-        };
-        const auto ac = emite(PapelCertificado::Ac, "escritorio", {});
+        const auto ac = EmiteParaTeste(pasta, PapelCertificado::Ac, "escritorio", {});
         const auto contexto = [&](const ArquivosCertificado& proprio, LadoTls lado) {
             std::string erro;
             auto c =
@@ -48,8 +38,10 @@ struct EscritorioTls {
             EXPECT_TRUE(c) << erro;
             return c;
         };
-        servidor = contexto(emite(PapelCertificado::Servidor, "servidor", ac), LadoTls::Servidor);
-        desktop = contexto(emite(PapelCertificado::Desktop, "desktop", ac), LadoTls::Cliente);
+        servidor = contexto(EmiteParaTeste(pasta, PapelCertificado::Servidor, "servidor", ac),
+                            LadoTls::Servidor);
+        desktop = contexto(EmiteParaTeste(pasta, PapelCertificado::Desktop, "desktop", ac),
+                           LadoTls::Cliente);
     }
 
     PastaTemporaria pasta;

@@ -7,6 +7,7 @@
 #include <kj/async-io.h>
 
 #include "foundation/test_support.h"
+#include "server/host/tls/certificados_teste.h"
 #include "server/host/tls/certificates.h"
 #include "server/host/tls/tls_context.h"
 
@@ -14,27 +15,15 @@ namespace {
 
 using rivedu::ArquivosCertificado;
 using rivedu::PapelCertificado;
-using rivedu::PedidoCertificado;
 
-constexpr int64_t kDia = 24 * 3600;
+constexpr int64_t kDia = rivedu::kDiaEmSegundos;
 
 class Certificados : public ::testing::Test {
   protected:
-    ArquivosCertificado Arquivos(const std::string& nome) const {
-        return {pasta.Em(nome + ".crt"), pasta.Em(nome + ".key")};
-    }
     ArquivosCertificado Emite(PapelCertificado papel, const std::string& nome,
                               const ArquivosCertificado& ac, int64_t inicio = -300,
                               int64_t fim = 10 * kDia) const {
-        PedidoCertificado pedido;
-        pedido.papel = papel;
-        pedido.nome = nome;
-        pedido.inicioSegundos = inicio;
-        pedido.fimSegundos = fim;
-        const ArquivosCertificado destino = Arquivos(nome);
-        std::string erro;
-        EXPECT_TRUE(rivedu::EmiteCertificado(pedido, ac, destino, &erro)) << erro;
-        return destino;
+        return rivedu::EmiteParaTeste(pasta, papel, nome, ac, inicio, fim);
     }
     rivedu::ConfiguracaoTls Configuracao(const ArquivosCertificado& ac,
                                          const ArquivosCertificado& proprio) const {
